@@ -1,0 +1,74 @@
+#pragma once
+
+#include "database.h"
+#include "row.h"
+#include "transaction.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// SQL text with named parameters (":Name_param1", ":Param_name1"; one name may occur several
+// times) turned into the positional form the engine takes. Quoted strings, quoted identifiers
+// and comments are left alone.
+struct NamedSql {
+    std::string positional;      // UTF-8, with "?" in place of each parameter
+    std::vector<QString> names;  // upper-cased name of each "?", in order
+    static NamedSql parse(const QString& sql);
+};
+
+// One statement. Parameters are set by name (letter case ignored) and keep their values until
+// changed or cleared; a parameter never set is passed as NULL.
+//
+//   Query q(db, "select * from MAINLIST where upper(ZCODE) = :Name_param1");
+//   q.setParam("Name_param1", code.toUpper());
+//   for (q.open(); q.next();) use(q.row()["ZNAME"].toText());
+//
+// Without a Transaction a read opens a read-only transaction of its own, kept until close(),
+// and a write runs in a write transaction of its own that is committed at once.
+class Query {
+public:
+    explicit Query(Database& db, const QString& sql = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setSql(const QString& sql); // closes the query; parameters are kept
+    const QString& sql() const { return sql_; }
+    void setParam(const QString& name, const Value& value);
+    void setParams(const Params& params);
+    void clearParams();
+
+    void open(Transaction* tx = nullptr);
+    bool next(); // false past the last row
+    const Row& row() const { return row_; }
+    const Value& field(const QString& name) const { return row_[name]; }
+    bool isOpen() const;
+    void close();
+    std::shared_ptr<const Columns> columns() const { return columns_; }
+
+    // Open, read every row, close.
+    std::vector<Row> fetchAll(Transaction* tx = nullptr);
+    // Open, read the first row if any, close.
+    std::optional<Row> first(Transaction* tx = nullptr);
+
+    // Runs a statement that returns no cursor (insert, update, delete, execute procedure).
+    void execute(Transaction* tx = nullptr);
+    // Rows changed by the last execute().
+    int rowsAffected() const { return rowsAffected_; }
+
+    Database& database() const { return db_; }
+
+private:
+    struct Impl;
+    void prepare(Transaction& tx);
+    Database& db_;
+    QString sql_;
+    std::vector<std::pair<QString, Value>> params_; // upper-cased name, value
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Transaction> ownTx_;
+    std::shared_ptr<const Columns> columns_;
+    Row row_;
+    int rowsAffected_ = 0;
+};

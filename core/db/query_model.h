@@ -1,0 +1,66 @@
+#pragma once
+
+#include "query.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A query shown in a grid. Rows arrive in batches as the view scrolls (canFetchMore/fetchMore),
+// over a read-only cursor that stays open until close() or the next open(), so a list of
+// 100 000 goods opens as fast as a list of 100.
+//
+// Display role: the column's display hook when set, else the value's text. Qt::UserRole gives
+// the raw value's text, Qt::EditRole the same.
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // A display hook receives the whole row and the column's value and returns the cell text.
+    using DisplayHook = std::function<QString(const Row& row, const Value& value)>;
+
+    explicit QueryModel(Database& db, QObject* parent = nullptr);
+    ~QueryModel() override;
+
+    void setSql(const QString& sql);
+    const QString& sql() const;
+    void setParam(const QString& name, const Value& value);
+    void clearParams();
+
+    // Runs the statement and fetches the first batch; onOpen (if set) runs first, once per fill,
+    // for work a display hook would otherwise repeat for every cell (reading rates).
+    void open();
+    void close();
+    bool isOpen() const;
+    void fetchAll();
+
+    void setBatchSize(int rows) { batchSize_ = rows; }
+    void setOnOpen(std::function<void()> hook) { onOpen_ = std::move(hook); }
+    void setDisplayHook(const QString& column, DisplayHook hook);
+    void setHeaderTitle(const QString& column, const QString& title);
+
+    int columnIndex(const QString& name) const; // -1 when absent
+    QString columnName(int column) const;
+    const Row& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    int fetchedRows() const { return static_cast<int>(rows_.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+private:
+    Query query_;
+    std::vector<Row> rows_;
+    std::shared_ptr<const Columns> columns_;
+    std::vector<DisplayHook> hookByColumn_;
+    std::map<QString, DisplayHook> hooks_;   // upper-cased column name
+    std::map<QString, QString> titles_;      // upper-cased column name
+    std::function<void()> onOpen_;
+    bool atEnd_ = true;
+    int batchSize_ = 256;
+};
