@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db_error.h"
 #include "value.h"
 
 #include <QString>
@@ -49,9 +50,13 @@ public:
     // For core/db itself.
     Firebird::IAttachment* attachment() const;
     static Firebird::IMaster* master();
+    // Lives as long as the current attachment: what outlives a fill of a grid (a picture read
+    // later) checks it before touching the attachment.
+    std::weak_ptr<const int> aliveToken() const { return alive_; }
 
 private:
     Firebird::IAttachment* attachment_ = nullptr;
+    std::shared_ptr<const int> alive_;
     QString connectionString_;
     bool embeddedFallback_ = false;
     int stockLockTimeout_ = 5;

@@ -7,9 +7,11 @@
 namespace {
 
 using Raw = Decimal::Raw;
-using URaw = unsigned __int128;
+__extension__ typedef unsigned __int128 URaw;
 
-constexpr Raw maxRaw() { return static_cast<Raw>(~static_cast<URaw>(0) >> 1); }
+constexpr Raw maxRaw() {
+    return static_cast<Raw>(~static_cast<URaw>(0) >> 1);
+}
 
 Raw pow10(int n) {
     Raw r = 1;
@@ -18,7 +20,9 @@ Raw pow10(int n) {
     return r;
 }
 
-[[noreturn]] void overflow() { throw std::overflow_error("Переполнение числа"); }
+[[noreturn]] void overflow() {
+    throw std::overflow_error("Переполнение числа");
+}
 
 Raw checkedMul(Raw a, Raw b) {
     Raw r;

@@ -1,10 +1,13 @@
 #pragma once
 
+// moc cannot parse the C++20 library headers; it needs nothing from them.
+#ifndef Q_MOC_RUN
 #include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#endif
 
 // An exact decimal number for money, prices, quantities and rates: a signed 128-bit count of
 // 10^-8 units. Binary floating point never touches these values, so 4,35 x 100 is 435 and not
@@ -12,7 +15,7 @@
 // leaves the range throws std::overflow_error.
 class Decimal {
 public:
-    using Raw = __int128;
+    __extension__ typedef __int128 Raw; // GCC and Clang both have it
     static constexpr int Scale = 8;
     static constexpr Raw Unit = 100000000; // 10^Scale
 

@@ -13,8 +13,8 @@
 // times) turned into the positional form the engine takes. Quoted strings, quoted identifiers
 // and comments are left alone.
 struct NamedSql {
-    std::string positional;      // UTF-8, with "?" in place of each parameter
-    std::vector<QString> names;  // upper-cased name of each "?", in order
+    std::string positional;     // UTF-8, with "?" in place of each parameter
+    std::vector<QString> names; // upper-cased name of each "?", in order
     static NamedSql parse(const QString& sql);
 };
 
@@ -35,6 +35,8 @@ public:
     Query& operator=(const Query&) = delete;
 
     void setSql(const QString& sql); // closes the query; parameters are kept
+    // Off for statements whose own text uses ":name" (procedure bodies in upgrade scripts).
+    void setParamCheck(bool on) { paramCheck_ = on; }
     const QString& sql() const { return sql_; }
     void setParam(const QString& name, const Value& value);
     void setParams(const Params& params);
@@ -55,6 +57,7 @@ public:
 
     // Runs a statement that returns no cursor (insert, update, delete, execute procedure).
     void execute(Transaction* tx = nullptr);
+    // After execute(): values of a "returning" clause or a procedure's outputs are in row().
     // Rows changed by the last execute().
     int rowsAffected() const { return rowsAffected_; }
 
@@ -63,6 +66,8 @@ public:
 private:
     struct Impl;
     void prepare(Transaction& tx);
+    std::vector<const Value*> boundValues() const;
+    void decodeRow();
     Database& db_;
     QString sql_;
     std::vector<std::pair<QString, Value>> params_; // upper-cased name, value
@@ -71,4 +76,5 @@ private:
     std::shared_ptr<const Columns> columns_;
     Row row_;
     int rowsAffected_ = 0;
+    bool paramCheck_ = true;
 };

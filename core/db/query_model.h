@@ -54,13 +54,15 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
 
 private:
+    void endReset();
     Query query_;
     std::vector<Row> rows_;
     std::shared_ptr<const Columns> columns_;
     std::vector<DisplayHook> hookByColumn_;
-    std::map<QString, DisplayHook> hooks_;   // upper-cased column name
-    std::map<QString, QString> titles_;      // upper-cased column name
+    std::map<QString, DisplayHook> hooks_; // upper-cased column name
+    std::map<QString, QString> titles_;    // upper-cased column name
     std::function<void()> onOpen_;
     bool atEnd_ = true;
+    bool notifying_ = false;
     int batchSize_ = 256;
 };

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <variant>
 
 // One field or parameter value: NULL, text, exact decimal, integer, date, date and time or blob.
@@ -23,7 +26,10 @@ public:
     Value(qint64 i) : v_(i) {}
     Value(const QDate& d) : v_(d) {}
     Value(const QDateTime& dt) : v_(dt) {}
-    static Value blob(const QByteArray& bytes) { return Value(BlobBytes{bytes}); }
+    static Value blob(const QByteArray& bytes);
+    // A blob read only when its bytes are first asked for: a grid of goods fetches picture
+    // columns of thousands of rows but shows the picture of one.
+    static Value lazyBlob(std::function<QByteArray()> loader);
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
@@ -36,12 +42,17 @@ public:
     QDateTime toDateTime() const;
     QByteArray toBlob() const; // text gives its UTF-8 bytes
 
-    friend bool operator==(const Value&, const Value&) = default;
+    friend bool operator==(const Value& a, const Value& b);
 
 private:
+    struct BlobData {
+        mutable std::optional<QByteArray> bytes;
+        std::function<QByteArray()> loader;
+        const QByteArray& get() const;
+    };
     struct BlobBytes {
-        QByteArray bytes;
-        friend bool operator==(const BlobBytes&, const BlobBytes&) = default;
+        std::shared_ptr<const BlobData> data;
+        friend bool operator==(const BlobBytes& x, const BlobBytes& y) { return x.data == y.data; }
     };
     explicit Value(BlobBytes b) : v_(std::move(b)) {}
     std::variant<std::monostate, QString, Decimal, qint64, QDate, QDateTime, BlobBytes> v_;

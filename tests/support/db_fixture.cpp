@@ -8,9 +8,9 @@ QString CopyTemplateDatabase(const QString& folder, Template which) {
     const QString target = folder + "/Korvex5.fdb";
     QFile::remove(target);
     if (!QFile::copy(source, target))
-        throw std::runtime_error(("no database template at " + source +
-                                  " (run the tests through ctest, which makes it)")
-                                     .toStdString());
+        throw std::runtime_error(
+            ("no database template at " + source + " (run the tests through ctest, which makes it)")
+                .toStdString());
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                       QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
     return target;
@@ -22,4 +22,6 @@ void DbTest::SetUp() {
     db.connect(dbPath);
 }
 
-void DbTest::TearDown() { db.disconnect(); }
+void DbTest::TearDown() {
+    db.disconnect();
+}

@@ -8,8 +8,8 @@
 
 // A fresh embedded database for each test, copied from a template made once per run.
 enum class Template {
-    Schema,   // db/schema.sql alone
-    Upgraded  // db/schema.sql plus sprv.sql, korzina.sql, TRASHOD.sql, LGROUPS.sql
+    Schema,  // db/schema.sql alone
+    Upgraded // db/schema.sql plus sprv.sql, korzina.sql, TRASHOD.sql, LGROUPS.sql
 };
 
 // Copies the template into `folder` as Korvex5.fdb and returns the file's path.

@@ -1,0 +1,543 @@
+#include "query.h"
+
+#include "fb_internal.h"
+
+#include <cstring>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned CharsetUtf8 = 4;
+
+template <class T> struct Releaser {
+    T* p = nullptr;
+    ~Releaser() {
+        if (p)
+            p->release();
+    }
+};
+
+QDate decodeDate(ISC_DATE d) {
+    unsigned y = 0, m = 0, day = 0;
+    fbi::util()->decodeDate(d, &y, &m, &day);
+    return QDate(int(y), int(m), int(day));
+}
+
+QTime decodeTime(ISC_TIME t) {
+    unsigned h = 0, m = 0, s = 0, frac = 0;
+    fbi::util()->decodeTime(t, &h, &m, &s, &frac);
+    return QTime(int(h), int(m), int(s), int(frac / 10));
+}
+
+ISC_DATE encodeDate(const QDate& d) {
+    return fbi::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+}
+
+ISC_TIME encodeTime(const QTime& t) {
+    return fbi::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                   unsigned(t.msec()) * 10);
+}
+
+bool isExactNumeric(unsigned type) {
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
+bool isText(unsigned type) {
+    return type == SQL_VARYING || type == SQL_TEXT;
+}
+
+QByteArray readBlob(IAttachment* att, ITransaction* tx, ISC_QUAD id) {
+    return fbi::call([&](ThrowStatusWrapper* st) {
+        IBlob* blob = att->openBlob(st, tx, &id, 0, nullptr);
+        QByteArray bytes;
+        char buffer[32768];
+        for (;;) {
+            unsigned len = 0;
+            const int rc = blob->getSegment(st, sizeof buffer, buffer, &len);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+                bytes.append(buffer, len);
+            else
+                break;
+        }
+        blob->close(st);
+        return bytes;
+    });
+}
+
+ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const QByteArray& bytes) {
+    return fbi::call([&](ThrowStatusWrapper* st) {
+        ISC_QUAD id{};
+        IBlob* blob = att->createBlob(st, tx, &id, 0, nullptr);
+        constexpr qsizetype chunk = 32768;
+        for (qsizetype off = 0; off < bytes.size(); off += chunk) {
+            const qsizetype len = std::min(chunk, bytes.size() - off);
+            blob->putSegment(st, unsigned(len), bytes.constData() + off);
+        }
+        blob->close(st);
+        return id;
+    });
+}
+
+} // namespace
+
+struct Query::Impl {
+    IStatement* statement = nullptr;
+    IResultSet* cursor = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    std::vector<unsigned char> outBuffer;
+    std::vector<QString> paramNames;
+    bool isSelect = false;
+    Transaction* tx = nullptr; // the transaction the cursor runs in
+    // A statement is prepared in the transaction it first runs in and reused while the text
+    // stays the same.
+    std::string preparedText;
+    // The attachment the statement belongs to; after a reconnect it is prepared anew.
+    std::weak_ptr<const int> alive;
+
+    ~Impl() { reset(); }
+
+    void closeCursor() {
+        if (!cursor)
+            return;
+        IResultSet* c = cursor;
+        cursor = nullptr;
+        try {
+            fbi::call([&](ThrowStatusWrapper* st) { c->close(st); });
+        } catch (const DbError&) {
+            // Its transaction already ended: the engine closed the cursor with it.
+            c->release();
+        }
+    }
+
+    void reset() {
+        closeCursor();
+        if (outMeta) {
+            outMeta->release();
+            outMeta = nullptr;
+        }
+        if (statement) {
+            IStatement* s = statement;
+            statement = nullptr;
+            if (alive.expired()) {
+                s->release();
+                preparedText.clear();
+                return;
+            }
+            try {
+                fbi::call([&](ThrowStatusWrapper* st) { s->free(st); });
+            } catch (const DbError&) {
+                s->release();
+            }
+        }
+        preparedText.clear();
+    }
+};
+
+Query::Query(Database& db, const QString& sql) : db_(db), sql_(sql), impl_(new Impl) {}
+
+Query::~Query() {
+    close();
+}
+
+void Query::setSql(const QString& sql) {
+    close();
+    impl_->reset();
+    sql_ = sql;
+}
+
+void Query::setParam(const QString& name, const Value& value) {
+    const QString key = name.toUpper();
+    for (auto& p : params_) {
+        if (p.first == key) {
+            p.second = value;
+            return;
+        }
+    }
+    params_.emplace_back(key, value);
+}
+
+void Query::setParams(const Params& params) {
+    for (const auto& [name, value] : params)
+        setParam(name, value);
+}
+
+void Query::clearParams() {
+    params_.clear();
+}
+
+void Query::prepare(Transaction& tx) {
+    NamedSql parsed;
+    if (paramCheck_)
+        parsed = NamedSql::parse(sql_);
+    else
+        parsed.positional = sql_.toStdString();
+    if (impl_->statement && impl_->preparedText == parsed.positional && !impl_->alive.expired())
+        return;
+    impl_->reset();
+    IAttachment* att = db_.attachment();
+    impl_->statement = fbi::call([&](ThrowStatusWrapper* st) {
+        return att->prepare(st, tx.handle(), 0, parsed.positional.c_str(), SQL_DIALECT_V6,
+                            IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    impl_->preparedText = parsed.positional;
+    impl_->alive = db_.aliveToken();
+    impl_->paramNames = parsed.names;
+    fbi::call([&](ThrowStatusWrapper* st) {
+        const unsigned type = impl_->statement->getType(st);
+        impl_->isSelect =
+            type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        impl_->outMeta = impl_->statement->getOutputMetadata(st);
+        impl_->outBuffer.assign(impl_->outMeta->getMessageLength(st), 0);
+    });
+    QStringList names;
+    fbi::call([&](ThrowStatusWrapper* st) {
+        const unsigned count = impl_->outMeta->getCount(st);
+        for (unsigned i = 0; i < count; ++i)
+            names.append(QString::fromUtf8(impl_->outMeta->getAlias(st, i)));
+    });
+    columns_ = std::make_shared<const Columns>(names);
+}
+
+namespace {
+
+// The input message: each parameter is sent in the type that carries its value without loss
+// (text in its own length, so a long search text is no "string truncation"), and the engine
+// converts to the column's type. Decimals go to exact columns at the column's scale, rounded
+// half away from zero as the database rounds a floating value.
+struct InputMessage {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~InputMessage() {
+        if (meta)
+            meta->release();
+    }
+};
+
+void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITransaction* tx,
+                const std::vector<const Value*>& values) {
+    fbi::call([&](ThrowStatusWrapper* st) {
+        IMessageMetadata* described = statement->getInputMetadata(st);
+        Releaser<IMessageMetadata> describedRelease{described};
+        const unsigned count = described->getCount(st);
+        IMetadataBuilder* builder = described->getBuilder(st);
+        Releaser<IMetadataBuilder> builderRelease{builder};
+        std::vector<QByteArray> texts(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const Value& v = *values[i];
+            const unsigned dtype = described->getType(st, i);
+            const int dscale = described->getScale(st, i);
+            auto asText = [&](const QByteArray& utf8) {
+                texts[i] = utf8;
+                builder->setType(st, i, SQL_VARYING);
+                builder->setLength(st, i, unsigned(std::max<qsizetype>(1, utf8.size())));
+                builder->setCharSet(st, i, CharsetUtf8);
+            };
+            switch (v.type()) {
+            case Value::Type::Null:
+                break;
+            case Value::Type::Text:
+                if (dtype == SQL_BLOB) {
+                    texts[i] = v.toText().toUtf8();
+                    break;
+                }
+                asText(v.toText().toUtf8());
+                break;
+            case Value::Type::Decimal:
+                if (isExactNumeric(dtype)) {
+                    builder->setType(st, i, SQL_INT64);
+                    builder->setLength(st, i, sizeof(ISC_INT64));
+                    builder->setScale(st, i, dscale);
+                } else if (dtype == SQL_FLOAT || dtype == SQL_DOUBLE || dtype == SQL_D_FLOAT) {
+                    builder->setType(st, i, SQL_DOUBLE);
+                    builder->setLength(st, i, sizeof(double));
+                } else {
+                    asText(QByteArray::fromStdString(v.toDecimal().toString('.')));
+                }
+                break;
+            case Value::Type::Integer:
+                if (isText(dtype)) {
+                    asText(QByteArray::number(v.toInt()));
+                } else {
+                    builder->setType(st, i, SQL_INT64);
+                    builder->setLength(st, i, sizeof(ISC_INT64));
+                    builder->setScale(st, i, 0);
+                }
+                break;
+            case Value::Type::Date:
+                builder->setType(st, i, dtype == SQL_TIMESTAMP ? SQL_TIMESTAMP : SQL_TYPE_DATE);
+                builder->setLength(
+                    st, i, dtype == SQL_TIMESTAMP ? sizeof(ISC_TIMESTAMP) : sizeof(ISC_DATE));
+                break;
+            case Value::Type::DateTime:
+                builder->setType(st, i, SQL_TIMESTAMP);
+                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
+                break;
+            case Value::Type::Blob:
+                builder->setType(st, i, SQL_BLOB);
+                builder->setLength(st, i, sizeof(ISC_QUAD));
+                break;
+            }
+        }
+        msg.meta = builder->getMetadata(st);
+        msg.buffer.assign(msg.meta->getMessageLength(st), 0);
+        unsigned char* buf = msg.buffer.data();
+        for (unsigned i = 0; i < count; ++i) {
+            const Value& v = *values[i];
+            auto* nullFlag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(st, i));
+            unsigned char* data = buf + msg.meta->getOffset(st, i);
+            const unsigned type = msg.meta->getType(st, i);
+            if (v.isNull()) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            switch (type) {
+            case SQL_VARYING: {
+                const QByteArray& t = texts[i];
+                const auto len = static_cast<unsigned short>(t.size());
+                std::memcpy(data, &len, sizeof len);
+                std::memcpy(data + sizeof len, t.constData(), size_t(t.size()));
+                break;
+            }
+            case SQL_INT64: {
+                const ISC_INT64 x = v.type() == Value::Type::Integer
+                                        ? ISC_INT64(v.toInt())
+                                        : v.toDecimal().toScaled(msg.meta->getScale(st, i));
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDecimal().toDouble();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const ISC_DATE x = encodeDate(v.toDate());
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_BLOB: {
+                const ISC_QUAD id =
+                    writeBlob(att, tx, v.type() == Value::Type::Text ? texts[i] : v.toBlob());
+                std::memcpy(data, &id, sizeof id);
+                break;
+            }
+            default:
+                throw DbError(QStringLiteral("Неподдерживаемый тип параметра"));
+            }
+        }
+    });
+}
+
+Value decodeField(IMessageMetadata* meta, ThrowStatusWrapper* st, const unsigned char* buf,
+                  unsigned i, Database& db) {
+    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(st, i)))
+        return {};
+    const unsigned char* data = buf + meta->getOffset(st, i);
+    const int scale = meta->getScale(st, i);
+    auto scaled = [&](std::int64_t x) {
+        return scale == 0 ? Value(qint64(x)) : Value(Decimal::fromScaled(x, scale));
+    };
+    switch (meta->getType(st, i)) {
+    case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, data, sizeof len);
+        return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
+    }
+    case SQL_TEXT: {
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(data),
+                                      qsizetype(meta->getLength(st, i)));
+        while (s.endsWith(' '))
+            s.chop(1);
+        return s;
+    }
+    case SQL_SHORT: {
+        ISC_SHORT x;
+        std::memcpy(&x, data, sizeof x);
+        return scaled(x);
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, data, sizeof x);
+        return scaled(x);
+    }
+    case SQL_INT64: {
+        ISC_INT64 x;
+        std::memcpy(&x, data, sizeof x);
+        return scaled(x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, data, sizeof x);
+        return Decimal::fromDouble(double(x));
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, data, sizeof x);
+        return Decimal::fromDouble(x);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, data, sizeof x);
+        return decodeDate(x);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, data, sizeof x);
+        return QDateTime(QDate(1900, 1, 1), decodeTime(x));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, data, sizeof x);
+        return QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return qint64(*data ? 1 : 0);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof id);
+        const bool text = meta->getSubType(st, i) == 1;
+        std::weak_ptr<const int> alive = db.aliveToken();
+        Database* owner = &db;
+        auto loader = [id, alive, owner]() {
+            if (alive.expired())
+                throw DbError(QStringLiteral("Нет соединения с базой данных"));
+            Transaction tx(*owner, TxKind::Read);
+            QByteArray bytes = readBlob(owner->attachment(), tx.handle(), id);
+            tx.commit();
+            return bytes;
+        };
+        if (text)
+            return QString::fromUtf8(loader());
+        return Value::lazyBlob(loader);
+    }
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+std::vector<const Value*> Query::boundValues() const {
+    static const Value null;
+    std::vector<const Value*> values;
+    for (const QString& n : impl_->paramNames) {
+        const Value* v = &null;
+        for (const auto& p : params_)
+            if (p.first == n)
+                v = &p.second;
+        values.push_back(v);
+    }
+    return values;
+}
+
+void Query::open(Transaction* tx) {
+    close();
+    if (!tx) {
+        ownTx_ = std::make_unique<Transaction>(db_, TxKind::Read);
+        tx = ownTx_.get();
+    }
+    try {
+        prepare(*tx);
+        InputMessage in;
+        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
+        impl_->cursor = fbi::call([&](ThrowStatusWrapper* st) {
+            return impl_->statement->openCursor(st, tx->handle(), in.meta, in.buffer.data(),
+                                                impl_->outMeta, 0);
+        });
+        impl_->tx = tx;
+    } catch (...) {
+        ownTx_.reset();
+        throw;
+    }
+}
+
+bool Query::next() {
+    if (!impl_->cursor)
+        return false;
+    const bool got = fbi::call([&](ThrowStatusWrapper* st) {
+        return impl_->cursor->fetchNext(st, impl_->outBuffer.data()) == IStatus::RESULT_OK;
+    });
+    if (!got) {
+        row_ = Row(columns_, {});
+        return false;
+    }
+    decodeRow();
+    return true;
+}
+
+void Query::decodeRow() {
+    std::vector<Value> values;
+    fbi::call([&](ThrowStatusWrapper* st) {
+        const unsigned count = impl_->outMeta->getCount(st);
+        values.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            values.push_back(decodeField(impl_->outMeta, st, impl_->outBuffer.data(), i, db_));
+    });
+    row_ = Row(columns_, std::move(values));
+}
+
+bool Query::isOpen() const {
+    return impl_->cursor != nullptr;
+}
+
+void Query::close() {
+    impl_->closeCursor();
+    impl_->tx = nullptr;
+    if (ownTx_) {
+        // A read-only transaction: nothing to keep, and committing ends it cheaply.
+        try {
+            if (ownTx_->isActive())
+                ownTx_->commit();
+        } catch (const DbError&) {
+        }
+        ownTx_.reset();
+    }
+}
+
+std::vector<Row> Query::fetchAll(Transaction* tx) {
+    std::vector<Row> rows;
+    open(tx);
+    while (next())
+        rows.push_back(row_);
+    close();
+    return rows;
+}
+
+std::optional<Row> Query::first(Transaction* tx) {
+    open(tx);
+    std::optional<Row> r;
+    if (next())
+        r = row_;
+    close();
+    return r;
+}
+
+void Query::execute(Transaction* tx) {
+    close();
+    std::unique_ptr<Transaction> own;
+    if (!tx) {
+        own = std::make_unique<Transaction>(db_, TxKind::Write);
+        tx = own.get();
+    }
+    prepare(*tx);
+    InputMessage in;
+    buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
+    fbi::call([&](ThrowStatusWrapper* st) {
+        impl_->statement->execute(st, tx->handle(), in.meta, in.buffer.data(), impl_->outMeta,
+                                  impl_->outBuffer.data());
+        rowsAffected_ = int(impl_->statement->getAffectedRecords(st));
+    });
+    decodeRow(); // "returning" values and procedure outputs
+    if (own)
+        own->commit();
+}

@@ -1,0 +1,197 @@
+#include "core/db/query.h"
+#include "core/db/script.h"
+#include "db_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+Decimal D(const char* text) {
+    return *Decimal::parse(text);
+}
+
+class QueryTest : public DbTest {
+protected:
+    qint64 insertGoods(const QString& code, const QString& name, const Value& count,
+                       const QString& brand = "Bosch", const QString& sklad = "Главный склад") {
+        Query q(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT) values "
+                    "(gen_id(GEN_MAINLIST_ID, 1), :c, :n, :b, :s, :q) returning ID");
+        q.setParams({{"c", code}, {"n", name}, {"b", brand}, {"s", sklad}, {"q", count}});
+        q.execute();
+        return q.row()["ID"].toInt();
+    }
+};
+
+TEST_F(QueryTest, ValuesRoundTripThroughTheirColumnTypes) {
+    Query ins(db, "execute procedure PROCSALES(-1,:Name_param1,:Name_param2,:Name_param3,"
+                  ":Name_param4,:Name_param5,:Name_param6,:Name_param7,:Name_param8,:Name_param9,"
+                  ":Name_param10,:Name_param11,:Name_param12,:Name_param13,:Name_param14,"
+                  ":Name_param15,:Name_param16,:Name_param17)");
+    ins.setParams({{"Name_param1", QDate(2024, 2, 29)},
+                   {"Name_param2", "Свеча накаливания"},
+                   {"Name_param3", "19099"},
+                   {"Name_param4", "Febi"},
+                   {"Name_param5", D("1.5")},
+                   {"Name_param6", D("10.004")},
+                   {"Name_param7", D("12.345")},
+                   {"Name_param8", D("-0.005")},
+                   {"Name_param9", "Лей"},
+                   {"Name_param11", "Долг"},
+                   {"Name_param14", 7}});
+    ins.execute();
+    auto row = Query(db, "select * from SALES").first();
+    ASSERT_TRUE(row);
+    const Row& r = *row;
+    EXPECT_EQ(r["ZDATE"].toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(r["ZDATE"].toText(), "29.02.2024");
+    EXPECT_EQ(r["ZNAMES"].toText(), "Свеча накаливания");
+    EXPECT_EQ(r["ZCOUNT"].toDecimal(), D("1.5"));
+    EXPECT_EQ(r["ZCOUNT"].toText(), "1,5");
+    // A value with more digits than the column keeps is rounded half away from zero.
+    EXPECT_EQ(r["ZZAKCENA"].toDecimal(), D("10"));
+    EXPECT_EQ(r["ZPRODCENA"].toDecimal(), D("12.35"));
+    EXPECT_EQ(r["ZSUMA"].toDecimal(), D("-0.01"));
+    EXPECT_EQ(r["DOLG"].toDecimal(), D("7"));
+    EXPECT_TRUE(r["CLIENT"].isNull()) << "a parameter never set is NULL";
+    EXPECT_EQ(r["CLIENT"].toText(), "");
+    EXPECT_EQ(r["ID"].type(), Value::Type::Integer);
+}
+
+TEST_F(QueryTest, OneNameUsedSeveralTimesAndCaseOfNamesIgnored) {
+    insertGoods("AB-1", "Фильтр масляный", 3);
+    insertGoods("FX-2", "Ремень", 1);
+    insertGoods("XX-3", "Колодки", 1, "ФИЛЬТРОН");
+    Query q(db, "select ZCODE from MAINLIST where (ZNAME containing :Name_param) or (ZBRAND "
+                "containing :NAME_PARAM) order by ZCODE");
+    q.setParam("name_Param", "фильтр");
+    auto rows = q.fetchAll();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["ZCODE"].toText(), "AB-1");
+    EXPECT_EQ(rows[1]["ZCODE"].toText(), "XX-3");
+}
+
+TEST_F(QueryTest, WriteErrorsCarryTheDatabaseMessage) {
+    Query q(db, "insert into NO_SUCH_TABLE values (1)");
+    try {
+        q.execute();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_TABLE")) << e.message().toStdString();
+    }
+    Query tooLong(db, "insert into SKLADS (ID, SKLAD) values (1, :s)");
+    tooLong.setParam("s", QString(5000, 'x'));
+    EXPECT_THROW(tooLong.execute(), DbError);
+}
+
+TEST_F(QueryTest, UncommittedTransactionRollsBack) {
+    {
+        Transaction tx(db);
+        Query q(db, "insert into SKLADS (ID, SKLAD) values (1, 'Склад 1')");
+        q.execute(&tx);
+        EXPECT_EQ(Query(db, "select count(*) as N from SKLADS").first().value()["N"].toInt(), 0)
+            << "not yet visible to other transactions";
+    }
+    EXPECT_EQ(Query(db, "select count(*) as N from SKLADS").first().value()["N"].toInt(), 0);
+    {
+        Transaction tx(db);
+        Query q(db, "insert into SKLADS (ID, SKLAD) values (2, 'Склад 2')");
+        q.execute(&tx);
+        tx.commit();
+    }
+    EXPECT_EQ(Query(db, "select count(*) as N from SKLADS").first().value()["N"].toInt(), 1);
+}
+
+TEST_F(QueryTest, RowsAffectedCountsChangedRows) {
+    insertGoods("A", "a", 1);
+    insertGoods("B", "b", 2);
+    Query q(db, "update MAINLIST set ZCOUNT = ZCOUNT - :q where ZCOUNT >= :q");
+    q.setParam("q", 2);
+    q.execute();
+    EXPECT_EQ(q.rowsAffected(), 1);
+}
+
+TEST_F(QueryTest, PicturesAreReadOnlyWhenAsked) {
+    const qint64 id = insertGoods("A", "a", 1);
+    QByteArray jpeg(300000, '\0');
+    for (int i = 0; i < jpeg.size(); ++i)
+        jpeg[i] = char(i * 7);
+    Query up(db, "update MAINLIST set PHOTO1 = :p where ID = :id");
+    up.setParams({{"p", Value::blob(jpeg)}, {"id", id}});
+    up.execute();
+    auto row = Query(db, "select * from MAINLIST").first();
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["PHOTO1"].type(), Value::Type::Blob);
+    EXPECT_TRUE((*row)["PHOTO2"].isNull());
+    EXPECT_EQ((*row)["PHOTO1"].toBlob(), jpeg);
+    db.disconnect();
+    auto again = Query(db, "select 1 from RDB$DATABASE");
+    EXPECT_THROW(again.first(), DbError) << "no connection";
+}
+
+TEST_F(QueryTest, StatementsSurviveAReconnect) {
+    Query q(db, "select count(*) as N from MAINLIST");
+    EXPECT_EQ(q.first().value()["N"].toInt(), 0);
+    db.disconnect();
+    db.connect(dbPath);
+    insertGoods("A", "a", 1);
+    EXPECT_EQ(q.first().value()["N"].toInt(), 1);
+}
+
+TEST_F(QueryTest, UnknownFieldNameIsAnError) {
+    auto row = Query(db, "select 1 as A from RDB$DATABASE").first();
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["a"].toInt(), 1);
+    EXPECT_THROW((*row)["B"], DbError);
+}
+
+TEST_F(QueryTest, ScriptRunnerCreatesProceduresThatUseTheirOwnVariables) {
+    RunScript(db, "SET TERM ^ ;\n"
+                  "create procedure PTEST (X integer) returns (Y integer) as\n"
+                  "begin\n  Y = :X * 2;\n  suspend;\nend^\n"
+                  "SET TERM ; ^\n"
+                  "create table TTEST (ID integer not null primary key, T varchar(10));\n"
+                  "insert into TTEST values (1, 'a;b');\n");
+    Query q(db, "select Y from PTEST(:x)");
+    q.setParam("x", 21);
+    EXPECT_EQ(q.first().value()["Y"].toInt(), 42);
+    EXPECT_EQ(Query(db, "select T from TTEST").first().value()["T"].toText(), "a;b");
+    EXPECT_THROW(RunScript(db, "create table TTEST (ID integer);"), DbError);
+}
+
+class ConnectionTest : public DbTest {};
+
+TEST_F(ConnectionTest, LocalhostWithoutAServerFallsBackToTheEmbeddedEngine) {
+    db.disconnect();
+    // A plain "localhost:" string is the local server, whose absence is normal on a single
+    // workstation; a path whose file is missing is still an error.
+    db.connect("localhost:" + dbPath);
+    if (!db.usedEmbeddedFallback())
+        GTEST_SKIP() << "a Firebird server answers on the default port here";
+    EXPECT_EQ(Query(db, "select count(*) as N from KURS").first().value()["N"].toInt(), 0);
+    db.disconnect();
+    EXPECT_THROW(db.connect("localhost:" + dir.path() + "/missing.fdb"), DbError);
+    EXPECT_FALSE(db.isConnected());
+}
+
+TEST_F(ConnectionTest, MissingFileGivesTheDatabaseMessage) {
+    db.disconnect();
+    try {
+        db.connect(dir.path() + "/missing.fdb");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_NE(e.code(), 0);
+    }
+}
+
+TEST_F(ConnectionTest, CyrillicPathsWork) {
+    db.disconnect();
+    const QString folder = dir.path() + "/Магазин запчастей";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = CopyTemplateDatabase(folder);
+    db.connect(path);
+    EXPECT_TRUE(db.isConnected());
+}
+
+} // namespace
