@@ -82,7 +82,18 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const QByteArray& bytes) 
 
 } // namespace
 
+// What decoding needs of an output column, read once per prepare instead of once per cell.
+struct FieldDesc {
+    unsigned type = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned length = 0;
+    int scale = 0;
+    int subType = 0;
+};
+
 struct Query::Impl {
+    std::vector<FieldDesc> fields;
     IStatement* statement = nullptr;
     IResultSet* cursor = nullptr;
     IMessageMetadata* outMeta = nullptr;
@@ -190,6 +201,17 @@ void Query::prepare(Transaction& tx) {
             type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
         impl_->outMeta = impl_->statement->getOutputMetadata(st);
         impl_->outBuffer.assign(impl_->outMeta->getMessageLength(st), 0);
+        const unsigned count = impl_->outMeta->getCount(st);
+        impl_->fields.resize(count);
+        for (unsigned i = 0; i < count; ++i) {
+            FieldDesc& f = impl_->fields[i];
+            f.type = impl_->outMeta->getType(st, i);
+            f.offset = impl_->outMeta->getOffset(st, i);
+            f.nullOffset = impl_->outMeta->getNullOffset(st, i);
+            f.length = impl_->outMeta->getLength(st, i);
+            f.scale = impl_->outMeta->getScale(st, i);
+            f.subType = impl_->outMeta->getSubType(st, i);
+        }
     });
     QStringList names;
     fbi::call([&](ThrowStatusWrapper* st) {
@@ -337,24 +359,22 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
     });
 }
 
-Value decodeField(IMessageMetadata* meta, ThrowStatusWrapper* st, const unsigned char* buf,
-                  unsigned i, Database& db) {
-    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(st, i)))
+Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db) {
+    if (*reinterpret_cast<const short*>(buf + f.nullOffset))
         return {};
-    const unsigned char* data = buf + meta->getOffset(st, i);
-    const int scale = meta->getScale(st, i);
+    const unsigned char* data = buf + f.offset;
+    const int scale = f.scale;
     auto scaled = [&](std::int64_t x) {
         return scale == 0 ? Value(qint64(x)) : Value(Decimal::fromScaled(x, scale));
     };
-    switch (meta->getType(st, i)) {
+    switch (f.type) {
     case SQL_VARYING: {
         unsigned short len;
         std::memcpy(&len, data, sizeof len);
         return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
     }
     case SQL_TEXT: {
-        QString s = QString::fromUtf8(reinterpret_cast<const char*>(data),
-                                      qsizetype(meta->getLength(st, i)));
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(f.length));
         while (s.endsWith(' '))
             s.chop(1);
         return s;
@@ -405,7 +425,7 @@ Value decodeField(IMessageMetadata* meta, ThrowStatusWrapper* st, const unsigned
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        const bool text = meta->getSubType(st, i) == 1;
+        const bool text = f.subType == 1;
         std::weak_ptr<const int> alive = db.aliveToken();
         Database* owner = &db;
         auto loader = [id, alive, owner]() {
@@ -477,12 +497,10 @@ bool Query::next() {
 
 void Query::decodeRow() {
     std::vector<Value> values;
-    fbi::call([&](ThrowStatusWrapper* st) {
-        const unsigned count = impl_->outMeta->getCount(st);
-        values.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-            values.push_back(decodeField(impl_->outMeta, st, impl_->outBuffer.data(), i, db_));
-    });
+    values.reserve(impl_->fields.size());
+    const unsigned char* buf = impl_->outBuffer.data();
+    for (const FieldDesc& f : impl_->fields)
+        values.push_back(decodeField(f, buf, db_));
     row_ = Row(columns_, std::move(values));
 }
 

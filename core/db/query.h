@@ -45,6 +45,7 @@ public:
     void open(Transaction* tx = nullptr);
     bool next(); // false past the last row
     const Row& row() const { return row_; }
+    Row takeRow() { return std::move(row_); } // the current row, moved out
     const Value& field(const QString& name) const { return row_[name]; }
     bool isOpen() const;
     void close();

@@ -146,7 +146,7 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
             query_.close();
             break;
         }
-        batch.push_back(query_.row());
+        batch.push_back(query_.takeRow());
     }
     if (batch.empty())
         return;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+// A database made from db/schema.sql in a temporary folder, filled with `goods` generated
+// goods rows in two warehouses, for the benchmarks.
+class BenchDatabase {
+public:
+    explicit BenchDatabase(int goods);
+    const QString& path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Collects the real time per iteration of every benchmark run, to print ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    double seconds(const std::string& name) const;
+    void printRatio(const std::string& ours, const std::string& bare) const;
+
+private:
+    std::map<std::string, double> seconds_;
+};
