@@ -359,7 +359,9 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
     });
 }
 
-Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db) {
+// Text blobs are read at once in the transaction that fetched them (a blob made by the
+// statement itself, such as list(), exists only there); pictures wait until asked for.
+Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db, ITransaction* tx) {
     if (*reinterpret_cast<const short*>(buf + f.nullOffset))
         return {};
     const unsigned char* data = buf + f.offset;
@@ -437,7 +439,7 @@ Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db) {
             return bytes;
         };
         if (text)
-            return QString::fromUtf8(loader());
+            return QString::fromUtf8(readBlob(db.attachment(), tx, id));
         return Value::lazyBlob(loader);
     }
     default:
@@ -500,7 +502,7 @@ void Query::decodeRow() {
     values.reserve(impl_->fields.size());
     const unsigned char* buf = impl_->outBuffer.data();
     for (const FieldDesc& f : impl_->fields)
-        values.push_back(decodeField(f, buf, db_));
+        values.push_back(decodeField(f, buf, db_, impl_->tx ? impl_->tx->handle() : nullptr));
     row_ = Row(columns_, std::move(values));
 }
 
@@ -555,7 +557,9 @@ void Query::execute(Transaction* tx) {
                                   impl_->outBuffer.data());
         rowsAffected_ = int(impl_->statement->getAffectedRecords(st));
     });
+    impl_->tx = tx;
     decodeRow(); // "returning" values and procedure outputs
+    impl_->tx = nullptr;
     if (own)
         own->commit();
 }

@@ -129,6 +129,21 @@ TEST_F(QueryTest, PicturesAreReadOnlyWhenAsked) {
     EXPECT_THROW(again.first(), DbError) << "no connection";
 }
 
+TEST_F(QueryTest, TextBlobsAreReadInTheirOwnTransaction) {
+    insertGoods("A1", "a", 1);
+    insertGoods("Б2", "b", 1);
+    // list() makes a temporary blob that exists only in the fetching transaction.
+    auto row = Query(db, "select list(ZCODE, ';') as L from MAINLIST").first();
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["L"].type(), Value::Type::Text);
+    EXPECT_TRUE((*row)["L"].toText() == "A1;Б2" || (*row)["L"].toText() == "Б2;A1");
+    Query src(db, "select RDB$PROCEDURE_SOURCE as S from RDB$PROCEDURES where "
+                  "RDB$PROCEDURE_NAME = 'PROCKURS'");
+    auto proc = src.first();
+    ASSERT_TRUE(proc);
+    EXPECT_FALSE((*proc)["S"].toText().isEmpty());
+}
+
 TEST_F(QueryTest, StatementsSurviveAReconnect) {
     Query q(db, "select count(*) as N from MAINLIST");
     EXPECT_EQ(q.first().value()["N"].toInt(), 0);

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Makes a new, empty shop database with its tables, generators, write procedures and indexes.
+#
+#   db/create_database.sh TARGET.fdb [--with-upgrades]
+#
+# The file is made through the embedded engine, so no server has to run (as root any password
+# is accepted; otherwise the caller must be allowed to create files in the target's folder).
+# --with-upgrades also applies sprv.sql, korzina.sql, TRASHOD.sql and LGROUPS.sql, which the
+# program otherwise runs itself the first time it starts on the database.
+#
+# Refuses to touch an existing file. On any failed statement the half-made file is removed and
+# the exit status is non-zero. ISQL names another isql binary (default: isql-fb, else isql).
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 TARGET.fdb [--with-upgrades]" >&2
+    exit 2
+}
+
+target=""
+with_upgrades=0
+for arg in "$@"; do
+    case "$arg" in
+    --with-upgrades) with_upgrades=1 ;;
+    -h | --help) usage ;;
+    -*)
+        echo "$0: unknown option: $arg" >&2
+        usage
+        ;;
+    *)
+        [[ -z "$target" ]] || usage
+        target="$arg"
+        ;;
+    esac
+done
+[[ -n "$target" ]] || usage
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+isql="${ISQL:-}"
+if [[ -z "$isql" ]]; then
+    if command -v isql-fb >/dev/null 2>&1; then
+        isql="isql-fb"
+    elif command -v isql >/dev/null 2>&1; then
+        isql="isql"
+    else
+        echo "$0: isql-fb not found (Debian package firebird3.0-utils)" >&2
+        exit 1
+    fi
+fi
+
+folder="$(dirname -- "$target")"
+if [[ ! -d "$folder" ]]; then
+    echo "$0: folder does not exist: $folder" >&2
+    exit 1
+fi
+# The engine takes the path as given, so make it absolute: a relative path would be resolved
+# against the engine's idea of the current folder, not ours.
+target="$(cd -- "$folder" && pwd)/$(basename -- "$target")"
+if [[ -e "$target" ]]; then
+    echo "$0: $target already exists; remove it first" >&2
+    exit 1
+fi
+
+scripts=("$here/schema.sql")
+if ((with_upgrades)); then
+    scripts+=("$here/sprv.sql" "$here/korzina.sql" "$here/TRASHOD.sql" "$here/LGROUPS.sql")
+fi
+for script in "${scripts[@]}"; do
+    if [[ ! -r "$script" ]]; then
+        echo "$0: missing $script" >&2
+        exit 1
+    fi
+done
+
+# Text inside single quotes in isql doubles its own quotes.
+quote() { printf "'%s'" "${1//\'/\'\'}"; }
+
+driver="$(mktemp)"
+log="$(mktemp)"
+cleanup() { rm -f -- "$driver" "$log"; }
+trap cleanup EXIT
+
+{
+    echo "create database $(quote "$target") user 'SYSDBA' password 'tallowbox'"
+    echo "    page_size 16384 default character set UTF8;"
+    for script in "${scripts[@]}"; do
+        echo "input $(quote "$script");"
+    done
+} >"$driver"
+
+# -bail stops at the first failed statement and makes isql exit non-zero; the output is also
+# checked, because a failure inside an input file is the one thing this script must not miss.
+# The scripts are UTF-8 text: without -ch UTF8 isql would pass their literals on as raw bytes.
+status=0
+"$isql" -q -m -bail -ch UTF8 -i "$driver" >"$log" 2>&1 || status=$?
+if ((status != 0)) || grep -q "Statement failed" "$log"; then
+    cat "$log" >&2
+    echo "$0: creating $target failed" >&2
+    # Only a file this run created gets here: an existing target was refused above.
+    rm -f -- "$target"
+    exit 1
+fi
+cat "$log"
+echo "created $target"
