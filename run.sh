@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the program and starts it in its working folder.
+#
+#   ./run.sh [--demo] [program arguments...]
+#
+# The working folder is shop/ at the top of the repository (demo-shop/ with --demo). It holds the
+# program file with its config.ini beside it, the database Korvex5.fdb, the upgrade scripts the
+# program runs once, and the Archive/ folder. A missing database or config.ini is made; existing
+# ones are kept as they are.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+folder=shop
+args=()
+for arg in "$@"; do
+    if [[ "$arg" == --demo ]]; then
+        folder=demo-shop
+    else
+        args+=("$arg")
+    fi
+done
+work="$root/$folder"
+
+"$root/scripts/ensure_packages.sh"
+"$root/scripts/build.sh"
+
+mkdir -p -- "$work/Archive"
+
+# Through a temporary name, so that a copy of the program still running there keeps its file.
+cp -f -- "$root/build/app/korvex" "$work/.korvex.new"
+mv -f -- "$work/.korvex.new" "$work/korvex"
+
+if [[ ! -e "$work/Korvex5.fdb" ]]; then
+    "$root/db/create_database.sh" "$work/Korvex5.fdb"
+fi
+
+if [[ ! -e "$work/config.ini" ]]; then
+    # A workstation on its own: it opens the file in its folder at start, without a password.
+    cat >"$work/config.ini" <<'INI'
+[Main]
+NetMode=Server
+AutoconnectServer=1
+Security=0
+UserPassword=
+AdminPassword=
+ShowPanel=1
+MaxWindow=0
+WarningDolgi=1
+WarningOstatok=0
+WarningLimits=1
+AutoArchive=1
+GraphNull=1
+AutoprintChek=0
+MaxPrihod=0
+ShowAnalogi=1
+Check1Row=Торговля и услуги
+Check2Row=
+Check3Row=Спасибо за покупку!
+Cennik1Row=Торговля и услуги
+INI
+fi
+
+# Always the repository's version: the program runs each script once, when its key in config.ini
+# is still empty.
+for script in sprv.sql korzina.sql TRASHOD.sql LGROUPS.sql; do
+    cp -f -- "$root/db/$script" "$work/$script"
+done
+
+if [[ -f "$root/core/resources/nophoto.jpg" ]]; then
+    cp -f -- "$root/core/resources/nophoto.jpg" "$work/nophoto.jpg"
+fi
+
+# Data files, archives and scripts are relative to the current folder.
+cd -- "$work"
+exec ./korvex "${args[@]}"
