@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// The program's archive format, used for the dated copies of the database file in "Archive"
+// (named ".zip", but no ZIP archive): a 32-bit little-endian signed length of the original
+// file, then the file's bytes as one zlib stream (zlib header, deflate, adler32) at the
+// maximum level, 9. Any zlib can read and write it.
+//
+// Both routines stream the file in pieces, since a database file is big, and both write their
+// target through a temporary file beside it that replaces the target only when everything
+// succeeded: a failed pack keeps the day's earlier copy, and a failed unpack leaves the target
+// as it was (no half-written database). The target's folder is created when missing.
+//
+// Failures throw ArchiveError with a Russian message for the box the caller shows; nothing is
+// reported as a return value, so a failed copy can never pass for a good one.
+
+class ArchiveError : public std::runtime_error {
+public:
+    explicit ArchiveError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Called after each piece with the bytes of the original file done so far and its length;
+// lets a window show progress and process its pending messages during a long copy.
+using ArchiveProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Packs `source` into `target` (created or overwritten). A file of 2 GiB or more is refused
+// before anything is read or written, since the format's length field cannot hold its length.
+void PackFile(const QString& source, const QString& target, const ArchiveProgress& progress = {});
+
+// Unpacks `source` into `target` (created or overwritten). The stream must give exactly as
+// many bytes as the length says and end there with a correct checksum; a length of 0 gives an
+// empty file. A negative length, a damaged or cut stream, or a length that does not match is
+// an error and leaves `target` untouched. Bytes after the end of the stream are ignored.
+void UnpackFile(const QString& source, const QString& target, const ArchiveProgress& progress = {});

@@ -1,0 +1,7 @@
+#include "computer_name.h"
+
+#include <QSysInfo>
+
+QString ComputerName() {
+    return QSysInfo::machineHostName();
+}

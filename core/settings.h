@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The workstation's two settings files, config.ini (its own settings) and client.ini (written
+// by a server workstation for its clients), both in the folder of the program file, both with
+// the single section "Main". A missing file or key reads as the empty text; there are no
+// built-in defaults. Flags are "1" and "0".
+//
+// The files are INI files that people edit by hand, so they are read and written the way
+// Windows treats INI files, not through QSettings (which would read "10,20,30" back as a list
+// and escape text): section and key names match without regard to letter case, spaces around
+// a key and its value do not count, the first of two equal sections or keys wins. A write
+// changes the one line of its key (or adds it at the end of its section, or adds the section
+// at the end of the file) and keeps every other byte, so other sections, keys, comments, the
+// order and a leading UTF-8 byte order mark survive. Text is UTF-8. The file is saved whole
+// into a temporary file that then replaces it, so a crash never leaves half a file.
+
+QString ReadConfig(const QString& key);
+// False when the file could not be written, or when key or text cannot be stored in an INI
+// line (an empty key, a key with "=", a line break in either); the file is then unchanged.
+bool WriteConfig(const QString& key, const QString& text);
+QString ReadClient(const QString& key);
+bool WriteClient(const QString& key, const QString& text);
+
+// Folder of both files; the empty text (the default) means the folder of the program file.
+// Tests point it at a folder of their own.
+void SetSettingsFolder(const QString& folder);
+QString SettingsFolder();
+
+// The same on any INI file and section.
+QString ReadIniValue(const QString& fileName, const QString& section, const QString& key);
+bool WriteIniValue(const QString& fileName, const QString& section, const QString& key,
+                   const QString& text);
