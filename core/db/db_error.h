@@ -13,6 +13,9 @@ public:
     // First ISC error code of the status vector (0 when not from the engine), e.g. 335544345
     // for a lock conflict.
     long code() const { return code_; }
+    // Another workstation holds the row (a write met a lock, or a waiting one timed out).
+    bool isLockConflict() const { return code_ == LockConflictCode; }
+    static constexpr long LockConflictCode = 335544345; // isc_lock_conflict
 
 private:
     QString message_;

@@ -2,7 +2,6 @@
 #include "core/db/query_model.h"
 #include "db_fixture.h"
 
-#include <iberror.h>
 
 namespace {
 
@@ -57,7 +56,7 @@ TEST_F(TwoWorkstations, WriteToARowTheOtherHoldsFailsAtOnceWithTheDatabaseMessag
         other.execute();
         FAIL() << "the second workstation overwrote an uncommitted change";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.code(), isc_lock_conflict) << e.message().toStdString();
+        EXPECT_TRUE(e.isLockConflict()) << e.code() << " " << e.message().toStdString();
         EXPECT_TRUE(e.message().contains("lock conflict", Qt::CaseInsensitive) ||
                     e.message().contains("update conflicts", Qt::CaseInsensitive))
             << e.message().toStdString();
@@ -93,7 +92,7 @@ TEST_F(TwoWorkstations, StockTransactionWaitsForTheLockThenGivesUp) {
         lock.first(&stock);
         FAIL() << "the locked row was read for update";
     } catch (const DbError& e) {
-        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.isLockConflict()) << e.code() << " " << e.message().toStdString();
     }
 }
 
