@@ -2,7 +2,6 @@
 #include "core/db/query_model.h"
 #include "db_fixture.h"
 
-
 namespace {
 
 // Two workstations on one database through the Firebird server on loopback that the test run
@@ -20,9 +19,10 @@ protected:
         first.connect(ServerPrefix() + path);
         second.connect(ServerPrefix() + path);
         ASSERT_FALSE(first.usedEmbeddedFallback());
-        Query ins(first, "execute procedure PROCMAINLIST(-1,:Name_param1,:Name_param2,"
-                         ":Name_param3,:Name_param4,:Name_param5,:Name_param6,:Name_param7,"
-                         ":Name_param8)");
+        QStringList params;
+        for (int i = 1; i <= 22; ++i)
+            params << QString(":Name_param%1").arg(i);
+        Query ins(first, "execute procedure PROCMAINLIST(-1," + params.join(',') + ")");
         ins.setParams({{"Name_param1", "0986452041"},
                        {"Name_param2", "Фильтр масляный"},
                        {"Name_param5", "Bosch"},
