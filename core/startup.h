@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/basket_store.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +33,8 @@ public:
 // settings and tables at start-up; the basket window restores and saves its lines).
 struct StartupHooks {
     std::function<void()> loadMarkup;
+    // The basket's current lines, saved at exit; unset, the basket is empty.
+    std::function<std::vector<BasketLine>()> basketLines;
 };
 StartupHooks& GetStartupHooks();
 
