@@ -32,7 +32,18 @@ cp -f -- "$root/build/app/korvex" "$work/.korvex.new"
 mv -f -- "$work/.korvex.new" "$work/korvex"
 
 if [[ ! -e "$work/Korvex5.fdb" ]]; then
-    "$root/db/create_database.sh" "$work/Korvex5.fdb"
+    if [[ "$folder" == demo-shop ]]; then
+        # The demonstration database, filled with a catalogue of a few hundred goods. It is made
+        # under another name and renamed when complete, so an interrupted fill leaves no half-filled
+        # database behind for the next run to keep.
+        demo="$work/.Korvex5.demo.fdb"
+        rm -f -- "$demo"
+        "$root/db/create_database.sh" "$demo"
+        "$root/build/tools/korvex-demo" "$demo" --goods 400
+        mv -f -- "$demo" "$work/Korvex5.fdb"
+    else
+        "$root/db/create_database.sh" "$work/Korvex5.fdb"
+    fi
 fi
 
 if [[ ! -e "$work/config.ini" ]]; then

@@ -6,8 +6,9 @@
 #include <map>
 #include <string>
 
-// A database made from db/schema.sql in a temporary folder, filled with `goods` generated
-// goods rows in two warehouses, for the benchmarks.
+// A database made from db/schema.sql in a temporary folder, filled with the demonstration
+// catalogue (core/demo_catalogue.h) of `goods` goods rows in two warehouses, always from the same
+// seed, for the benchmarks.
 class BenchDatabase {
 public:
     explicit BenchDatabase(int goods);

@@ -1,0 +1,244 @@
+// The main window's free-text search and its refresh command on 100 000 goods of the
+// demonstration catalogue: the program's Query and QueryModel (with the goods grid's price
+// display) against the bare Firebird object API running the same statements with the same
+// parameter.
+
+#include "bench_database.h"
+#include "core/db/query.h"
+#include "core/db/query_model.h"
+#include "core/price_display.h"
+
+#include <QCoreApplication>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int Goods = 100000;
+
+const char* const Search =
+    "SELECT * FROM MAINLIST WHERE ((ZCODE CONTAINING :Name_param1) OR (ZNAME CONTAINING "
+    ":Name_param1) OR (ZBRAND CONTAINING :Name_param1) OR (ZANALOGI CONTAINING :Name_param1) OR "
+    "(ZAUTO CONTAINING :Name_param1) OR (ZPRIMECHANIE CONTAINING :Name_param1) OR "
+    "(ZSHTRIHCODE=:Name_param1)) order by upper(ZNAME)";
+// The same statement as the engine takes it: one "?" per occurrence of the parameter.
+const char* const SearchPositional =
+    "SELECT * FROM MAINLIST WHERE ((ZCODE CONTAINING ?) OR (ZNAME CONTAINING ?) OR (ZBRAND "
+    "CONTAINING ?) OR (ZANALOGI CONTAINING ?) OR (ZAUTO CONTAINING ?) OR (ZPRIMECHANIE "
+    "CONTAINING ?) OR (ZSHTRIHCODE=?)) order by upper(ZNAME)";
+const char* const GroupTree =
+    "select ZNAME,ZNAMEPHOTOS from MAINLIST order by upper(ZNAMEPHOTOS),upper(ZNAME)";
+const char* const NameList =
+    "select distinct upper(ZNAME) as ZNAME from MAINLIST order by upper(ZNAME)";
+
+// Search texts as the main window passes them, upper-cased: a word found in a tenth of the goods,
+// and a code fragment found in a few.
+const char* const Broad = "ФИЛЬТР";
+const char* const Narrow = "K015";
+
+std::unique_ptr<BenchDatabase> bench;
+
+// One attachment of the bare engine for a benchmark's length.
+class BareEngine {
+public:
+    BareEngine()
+        : master_(Firebird::fb_get_master_interface()), st_(master_->getStatus()),
+          util_(master_->getUtilInterface()), prov_(master_->getDispatcher()) {
+        using namespace Firebird;
+        IXpbBuilder* dpb = util_->getXpbBuilder(&st_, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st_, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st_, isc_dpb_password, "tallowbox");
+        dpb->insertString(&st_, isc_dpb_lc_ctype, "UTF8");
+        att_ = prov_->attachDatabase(&st_, bench->path().toUtf8().constData(),
+                                     dpb->getBufferLength(&st_), dpb->getBuffer(&st_));
+        dpb->dispose();
+    }
+    ~BareEngine() {
+        att_->detach(&st_);
+        prov_->release();
+        st_.dispose();
+    }
+
+    // Prepares and runs `sql` in a read-only read-committed transaction, every "?" bound to
+    // `param` through a bare input message, and reads every row looking at each column's bytes
+    // (null flag, length or first byte) without converting anything. Returns the rows read.
+    long run(const char* sql, const std::string& param) {
+        using namespace Firebird;
+        IXpbBuilder* tpb = util_->getXpbBuilder(&st_, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st_, isc_tpb_read);
+        tpb->insertTag(&st_, isc_tpb_read_committed);
+        tpb->insertTag(&st_, isc_tpb_rec_version);
+        ITransaction* tra =
+            att_->startTransaction(&st_, tpb->getBufferLength(&st_), tpb->getBuffer(&st_));
+        tpb->dispose();
+        IStatement* stmt =
+            att_->prepare(&st_, tra, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+
+        IMessageMetadata* inMeta = stmt->getInputMetadata(&st_);
+        std::vector<unsigned char> in(inMeta->getMessageLength(&st_));
+        for (unsigned i = 0; i < inMeta->getCount(&st_); ++i) {
+            // Every parameter here is a VARCHAR: a 16-bit length, then the bytes.
+            if ((inMeta->getType(&st_, i) & ~1u) != SQL_VARYING)
+                throw std::runtime_error("the bare binding takes VARCHAR parameters only");
+            const unsigned short len = static_cast<unsigned short>(
+                std::min<size_t>(param.size(), inMeta->getLength(&st_, i)));
+            unsigned char* at = &in[inMeta->getOffset(&st_, i)];
+            std::memcpy(at, &len, sizeof len);
+            std::memcpy(at + sizeof len, param.data(), len);
+            *reinterpret_cast<short*>(&in[inMeta->getNullOffset(&st_, i)]) = 0;
+        }
+
+        IMessageMetadata* meta = stmt->getOutputMetadata(&st_);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&st_));
+        const unsigned count = meta->getCount(&st_);
+        std::vector<unsigned> offsets(count), nulls(count), types(count);
+        for (unsigned i = 0; i < count; ++i) {
+            offsets[i] = meta->getOffset(&st_, i);
+            nulls[i] = meta->getNullOffset(&st_, i);
+            types[i] = meta->getType(&st_, i) & ~1u;
+        }
+        IResultSet* rs =
+            stmt->openCursor(&st_, tra, inMeta, in.empty() ? nullptr : in.data(), meta, 0);
+        long rows = 0;
+        std::uint64_t sum = 0;
+        while (rs->fetchNext(&st_, buffer.data()) == IStatus::RESULT_OK) {
+            ++rows;
+            for (unsigned i = 0; i < count; ++i) {
+                if (*reinterpret_cast<short*>(&buffer[nulls[i]]))
+                    continue;
+                if (types[i] == SQL_VARYING) {
+                    unsigned short len;
+                    std::memcpy(&len, &buffer[offsets[i]], sizeof len);
+                    sum += len;
+                } else {
+                    sum += buffer[offsets[i]];
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        rs->close(&st_);
+        meta->release();
+        inMeta->release();
+        stmt->free(&st_);
+        tra->commit(&st_);
+        return rows;
+    }
+
+private:
+    Firebird::IMaster* master_;
+    Firebird::ThrowStatusWrapper st_;
+    Firebird::IUtil* util_;
+    Firebird::IProvider* prov_;
+    Firebird::IAttachment* att_ = nullptr;
+};
+
+// --- the search -------------------------------------------------------------------------------
+
+void BM_SearchBare(benchmark::State& state, const char* text) {
+    BareEngine engine;
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(SearchPositional, text));
+}
+
+void BM_SearchQuery(benchmark::State& state, const char* text) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        Query q(db, Search);
+        q.setParam("Name_param1", QString::fromUtf8(text));
+        long rows = 0;
+        for (q.open(); q.next();)
+            ++rows;
+        state.counters["rows"] = double(rows);
+    }
+}
+
+// What the goods grid does to show its first screen: the fill (rates, statement, first batch)
+// and the text of every cell of the rows in view.
+void BM_SearchGridFirstScreen(benchmark::State& state, const char* text) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        QueryModel model(db);
+        InstallPriceDisplay(model, db, PriceGrid::Goods);
+        model.setSql(Search);
+        model.setParam("Name_param1", QString::fromUtf8(text));
+        model.open();
+        for (int r = 0; r < 40 && r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+    }
+}
+
+// Scrolling to the end: every row fetched into the grid.
+void BM_SearchGridAll(benchmark::State& state, const char* text) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        QueryModel model(db);
+        InstallPriceDisplay(model, db, PriceGrid::Goods);
+        model.setSql(Search);
+        model.setParam("Name_param1", QString::fromUtf8(text));
+        model.open();
+        model.fetchAll();
+        state.counters["rows"] = double(model.rowCount());
+    }
+}
+
+// --- the refresh command: group tree and goods name list ---------------------------------------
+
+void BM_RefreshBare(benchmark::State& state, const char* sql) {
+    BareEngine engine;
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(sql, {}));
+}
+
+void BM_RefreshQuery(benchmark::State& state, const char* sql) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        Query q(db, sql);
+        long rows = 0;
+        for (q.open(); q.next();)
+            ++rows;
+        state.counters["rows"] = double(rows);
+    }
+}
+
+#define SEARCH(fn, iterations)                                                                     \
+    BENCHMARK_CAPTURE(fn, broad, Broad)->Unit(benchmark::kMillisecond)->Iterations(iterations);    \
+    BENCHMARK_CAPTURE(fn, narrow, Narrow)->Unit(benchmark::kMillisecond)->Iterations(iterations)
+
+SEARCH(BM_SearchBare, 5);
+SEARCH(BM_SearchQuery, 5);
+SEARCH(BM_SearchGridFirstScreen, 5);
+SEARCH(BM_SearchGridAll, 5);
+BENCHMARK_CAPTURE(BM_RefreshBare, tree, GroupTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RefreshQuery, tree, GroupTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RefreshBare, names, NameList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RefreshQuery, names, NameList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench = std::make_unique<BenchDatabase>(Goods);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* text : {"broad", "narrow"}) {
+        const std::string bare = std::string("BM_SearchBare/") + text;
+        for (const char* ours :
+             {"BM_SearchQuery/", "BM_SearchGridAll/", "BM_SearchGridFirstScreen/"})
+            reporter.printRatio(ours + std::string(text), bare);
+    }
+    reporter.printRatio("BM_RefreshQuery/tree", "BM_RefreshBare/tree");
+    reporter.printRatio("BM_RefreshQuery/names", "BM_RefreshBare/names");
+    bench.reset();
+    benchmark::Shutdown();
+    return 0;
+}
