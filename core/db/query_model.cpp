@@ -50,6 +50,7 @@ void QueryModel::close() {
     beginResetModel();
     query_.close();
     rows_.clear();
+    columns_.reset();
     atEnd_ = true;
     endReset();
 }
