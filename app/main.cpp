@@ -1,52 +1,40 @@
+#include "core/about_window.h"
+#include "core/core_resources.h"
 #include "core/data_module.h"
-#include "core/settings.h"
+#include "core/forms.h"
+#include "core/login_window.h"
+#include "core/main_window.h"
+#include "core/notes_window.h"
+#include "core/progress_window.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
-// Until the main window arrives, the program opens the database the way a workstation of its
-// role would (a server workstation its own file, through a local server when one runs, else
-// the embedded engine; a client the path its server published) and shows what it reached.
-namespace {
-
-QString ConnectionStringForThisWorkstation() {
-    const QString netMode = ReadConfig("NetMode");
-    if (netMode == "Client")
-        return ReadClient("Path");
-    if (netMode == "Server")
-        return "localhost:" + QDir::currentPath() + "/Korvex5.fdb";
-    return ReadConfig("Path");
-}
-
-} // namespace
-
+// Every window is created once, in the order of their numbers, and kept until the program ends:
+// windows are shown and hidden, never destroyed. Showing the main window runs the start-up
+// sequence; its exit command ends the program.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Торговля и услуги"));
+    InitCoreResources();
 
-    TDataModule11 dataModule;
-    const QString path = ConnectionStringForThisWorkstation();
-    QString text;
-    try {
-        dataModule.Connect(path);
-        text = QStringLiteral("Подключено к базе данных:\n%1").arg(path);
-        if (dataModule.IBDatabase1.usedEmbeddedFallback())
-            text += QStringLiteral("\n(сервер не отвечает: открыт файл напрямую)");
-    } catch (const DbError& e) {
-        text = QStringLiteral("Нет подключения к базе данных:\n%1\n\n%2").arg(path, e.message());
-    }
+    // The data module is made first so that it outlives every window showing its queries.
+    TDataModule11 dataModule11;
+    Forms::SetDataModule(&dataModule11);
 
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationName());
-    auto* label = new QLabel(text, &window);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(24);
-    window.setCentralWidget(label);
-    window.statusBar()->showMessage(QDir::currentPath());
-    window.resize(640, 240);
-    window.show();
-    return app.exec();
+    TForm1 form1;
+    Forms::Add(1, &form1);
+
+    TForm29 form29(dataModule11, &form1);
+    Forms::Add(29, &form29);
+    TForm77 form77(&form1);
+    Forms::Add(77, &form77);
+    TForm79 form79(&form1);
+    Forms::Add(79, &form79);
+    TForm87 form87(&form1);
+    Forms::Add(87, &form87);
+
+    form1.show();
+    const int result = app.exec();
+    Forms::Clear();
+    return result;
 }
