@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <stdexcept>
 
-BenchDatabase::BenchDatabase(int goods) {
+BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
     path_ = dir_.path() + "/Korvex5.fdb";
+    QStringList args{QStringLiteral(KORVEX_SOURCE_DIR) + "/db/create_database.sh", path_};
+    if (withUpgrades)
+        args << "--with-upgrades";
     QProcess make;
-    make.start("bash", {QStringLiteral(KORVEX_SOURCE_DIR) + "/db/create_database.sh", path_});
+    make.start("bash", args);
     if (!make.waitForFinished(120000) || make.exitCode() != 0)
         throw std::runtime_error("cannot make the benchmark database: " +
                                  make.readAllStandardError().toStdString());

@@ -11,7 +11,9 @@
 // seed, for the benchmarks.
 class BenchDatabase {
 public:
-    explicit BenchDatabase(int goods);
+    // withUpgrades: the four one-time upgrade scripts applied too, as on a workstation that has
+    // started before.
+    explicit BenchDatabase(int goods, bool withUpgrades = false);
     const QString& path() const { return path_; }
 
 private:

@@ -1,14 +1,12 @@
 // Fetching the whole goods list: the program's Query and QueryModel against a bare loop over
 // the Firebird object API reading the same statement.
 
+#include "bare_engine.h"
 #include "bench_database.h"
 #include "core/db/query.h"
 #include "core/db/query_model.h"
 
 #include <QCoreApplication>
-#include <cstring>
-#include <firebird/Interface.h>
-#include <ibase.h>
 #include <memory>
 
 namespace {
@@ -20,64 +18,9 @@ std::unique_ptr<BenchDatabase> bench;
 // The bare engine: every column's bytes are looked at (null flag, length or value), nothing
 // is converted.
 void BM_BareEngine(benchmark::State& state) {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IUtil* util = master->getUtilInterface();
-    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(&st, isc_dpb_password, "tallowbox");
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IProvider* prov = master->getDispatcher();
-    IAttachment* att = prov->attachDatabase(&st, bench->path().toUtf8().constData(),
-                                            dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    for (auto _ : state) {
-        IXpbBuilder* tpb = util->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&st, isc_tpb_read);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
-        ITransaction* tra =
-            att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        IStatement* stmt = att->prepare(&st, tra, 0, Statement, SQL_DIALECT_V6,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* meta = stmt->getOutputMetadata(&st);
-        std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-        const unsigned count = meta->getCount(&st);
-        std::vector<unsigned> offsets(count), nulls(count), types(count);
-        for (unsigned i = 0; i < count; ++i) {
-            offsets[i] = meta->getOffset(&st, i);
-            nulls[i] = meta->getNullOffset(&st, i);
-            types[i] = meta->getType(&st, i);
-        }
-        IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        long rows = 0;
-        std::uint64_t sum = 0;
-        while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-            ++rows;
-            for (unsigned i = 0; i < count; ++i) {
-                if (*reinterpret_cast<short*>(&buffer[nulls[i]]))
-                    continue;
-                if (types[i] == SQL_VARYING) {
-                    unsigned short len;
-                    std::memcpy(&len, &buffer[offsets[i]], sizeof len);
-                    sum += len;
-                } else {
-                    sum += buffer[offsets[i]];
-                }
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-        rs->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tra->commit(&st);
-        tpb->dispose();
-        state.counters["rows"] = double(rows);
-    }
-    att->detach(&st);
-    prov->release();
-    dpb->dispose();
-    st.dispose();
+    BareEngine engine(bench->path());
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(Statement, {}));
 }
 
 void BM_Query(benchmark::State& state) {
