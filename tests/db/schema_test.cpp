@@ -64,10 +64,10 @@ TEST_P(TableLayoutTest, ColumnsFollowTheLayoutInOrder) {
 
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const CatalogueColumn& c = columns[size_t(i) + 1];
-        const QStringList spec = expected[i].split(':');
-        const QString kind = spec[1];
+        const QStringList wanted = expected[i].split(':');
+        const QString kind = wanted[1];
         SCOPED_TRACE(expected[i].toStdString());
-        EXPECT_EQ(c.name, spec[0]);
+        EXPECT_EQ(c.name, wanted[0]);
         switch (kind[0].toLatin1()) {
         case 'T':
             EXPECT_TRUE(c.isText()) << Describe(c);
