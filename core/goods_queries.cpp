@@ -60,12 +60,6 @@ GoodsStatement AnaloguesStatement(const QString& code, const QString& name) {
             {{"Name_param1", code + ","}, {"Name_param2", name.toUpper()}}};
 }
 
-GoodsStatement NoAnaloguesStatement() {
-    return {QStringLiteral("SELECT * FROM MAINLIST WHERE ZANALOGI CONTAINING :Name_param order by "
-                           "upper(ZNAME)"),
-            {{"Name_param", "j45gfh6fh645654hukygfjuguj"}}};
-}
-
 std::optional<QString> SortedSql(const QString& sql, const QString& field) {
     static const QRegularExpression order(QStringLiteral("\\border\\b"),
                                           QRegularExpression::CaseInsensitiveOption);

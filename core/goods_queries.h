@@ -28,10 +28,8 @@ GoodsStatement SearchStatement(const QString& text);
 GoodsStatement TreeNameStatement(const QString& name, const QString& warehouse);
 GoodsStatement GoodsListStatement(const QString& warehouse);
 
-// The analogues grid: the items that list the code among their analogues and bear the same name;
-// NoAnaloguesStatement matches no row, to empty the grid.
+// The analogues grid: the items that list the code among their analogues and bear the same name.
 GoodsStatement AnaloguesStatement(const QString& code, const QString& name);
-GoodsStatement NoAnaloguesStatement();
 
 // The statement re-sorted by one column: its text up to the word "order" (in any letter case,
 // spaces before it dropped) followed by " order by " and the field. Nothing for a statement

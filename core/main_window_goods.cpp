@@ -110,8 +110,12 @@ void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& error
     ApplyColsWidth(DBGrid2);
 }
 
+// The analogues are emptied by closing their list rather than by a statement that matches no
+// row: "CONTAINING" reads every goods row, a second of work on a large catalogue at every fill
+// for an empty result.
 void TForm1::EmptyAnalogues() {
-    FillAnalogues(NoAnaloguesStatement(), "Ошибка поиска аналогов");
+    dm().IBQuery2->close();
+    ApplyColsWidth(DBGrid2);
 }
 
 bool TForm1::ReopenGoods() {

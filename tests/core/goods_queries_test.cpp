@@ -64,11 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnaloguesStatement("OC90", "Фильтр масляный"),
                       "SELECT * FROM MAINLIST WHERE (ZANALOGI CONTAINING :Name_param1) and "
                       "(upper(ZNAME)=:Name_param2) order by upper(ZNAME)",
-                      "Name_param1=OC90,; Name_param2=ФИЛЬТР МАСЛЯНЫЙ"},
-        StatementCase{"NoAnalogues", NoAnaloguesStatement(),
-                      "SELECT * FROM MAINLIST WHERE ZANALOGI CONTAINING :Name_param order by "
-                      "upper(ZNAME)",
-                      "Name_param=j45gfh6fh645654hukygfjuguj"}),
+                      "Name_param1=OC90,; Name_param2=ФИЛЬТР МАСЛЯНЫЙ"}),
     [](const ::testing::TestParamInfo<StatementCase>& info) { return info.param.name; });
 
 TEST(SortedSql, TakesTheTextUpToOrderAndSortsByTheField) {
