@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/ui/clock.h"
 #include "core/ui/messages.h"
+#include "core/ui/termination.h"
 #include "core/zero_stock_delegate.h"
 
 #include <QCheckBox>
@@ -310,6 +311,22 @@ void TForm1::FormShow() {
         return;
     }
     UpdateCommandStates();
+    // After the first connection, which loaded the engine and its own signal handling.
+    InstallTerminationHandler([this] { SessionEnd(); });
+}
+
+// The desktop session is ending: everything the exit command saves is saved, without asking.
+void TForm1::SessionEnd() {
+    if (exiting_)
+        return;
+    exiting_ = true;
+    if (ColsWidthTimer->isActive()) {
+        ColsWidthTimer->stop();
+        SaveColsWidth();
+    }
+    RunShutdown(dm(), ShutdownKind::SessionEnd);
+    hide();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::ExitCommand() {

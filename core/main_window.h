@@ -214,6 +214,7 @@ public:
     void ArchiveCommand();
     void WebExportCommand();
     void ExitCommand();
+    void SessionEnd(); // the desktop session ends: shutdown without questions
 
     // True when the grid's current row has a non-empty ZCODE.
     bool RowChosen() const;

@@ -157,8 +157,10 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     return StartupResult::Ready;
 }
 
-bool RunShutdown(TDataModule11& dm) {
-    if (!AskYesNo(QStringLiteral("Выход"), QStringLiteral("Завершить работу с программой?"), false))
+bool RunShutdown(TDataModule11& dm, ShutdownKind kind) {
+    const bool asked = kind == ShutdownKind::Asked;
+    if (asked &&
+        !AskYesNo(QStringLiteral("Выход"), QStringLiteral("Завершить работу с программой?"), false))
         return false;
 
     std::vector<BasketLine> lines;
@@ -168,13 +170,15 @@ bool RunShutdown(TDataModule11& dm) {
         BusyCursor cursor;
         SaveBasket(dm, lines);
     } catch (const DbError& e) {
-        ShowError(QStringLiteral("Ошибка сохранения корзины"), e.message());
-        // The basket lives only in this window now: leaving would lose it.
-        if (!AskYesNo(QStringLiteral("Выход"),
-                      QStringLiteral("Корзина не сохранена и будет потеряна.\n"
-                                     "Всё равно завершить работу с программой?"),
-                      false))
-            return false;
+        if (asked) {
+            ShowError(QStringLiteral("Ошибка сохранения корзины"), e.message());
+            // The basket lives only in this window now: leaving would lose it.
+            if (!AskYesNo(QStringLiteral("Выход"),
+                          QStringLiteral("Корзина не сохранена и будет потеряна.\n"
+                                         "Всё равно завершить работу с программой?"),
+                          false))
+                return false;
+        }
     }
 
     try {
@@ -189,7 +193,9 @@ bool RunShutdown(TDataModule11& dm) {
             BusyCursor cursor;
             PackFile(QString::fromLatin1(DatabaseFileName), ArchiveFileName(Today()));
         } catch (const ArchiveError& e) {
-            ShowError(QStringLiteral("Ошибка архивации"), e.message());
+            // A copy cut short by the session's end leaves the earlier one of the day in place.
+            if (asked)
+                ShowError(QStringLiteral("Ошибка архивации"), e.message());
         }
     }
     return true;

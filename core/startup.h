@@ -46,6 +46,11 @@ enum class StartupResult {
 // The start-up sequence, run by the main window's show event. D is the current directory.
 StartupResult RunStartup(StartupHost& host, TDataModule11& dm);
 
-// The exit command: asks "Завершить работу с программой?" and, on Yes, saves the basket,
-// disconnects, archives the database when set and returns true (the caller ends the program).
-bool RunShutdown(TDataModule11& dm);
+// Asked: the exit command; asks "Завершить работу с программой?" first.
+// SessionEnd: the desktop session is ending; nobody is there to answer, so nothing is asked or
+// shown, and what fails is passed over.
+enum class ShutdownKind { Asked, SessionEnd };
+
+// Saves the basket, disconnects, archives the database when set and returns true (the caller
+// ends the program); false when the clerk chose to stay.
+bool RunShutdown(TDataModule11& dm, ShutdownKind kind = ShutdownKind::Asked);

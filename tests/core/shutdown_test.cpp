@@ -162,6 +162,28 @@ TEST_F(Shutdown, FailedArchiveIsShown) {
     EXPECT_EQ(storedCodes(), QStringList({"NEW"}));
 }
 
+// The session ends (logout, shutdown): nobody can answer, so nothing is asked or shown (the
+// strict recorder fails on any message), yet the basket and the copy are made as at an exit.
+TEST_F(Shutdown, SessionEndSavesWithoutAsking) {
+    config({{"AutoArchive", "1"}, {"NetMode", "Server"}});
+    MessageRecorder rec;
+    EXPECT_TRUE(RunShutdown(dm, ShutdownKind::SessionEnd));
+    EXPECT_FALSE(dm.Connected());
+    EXPECT_EQ(storedCodes(), QStringList({"NEW"}));
+    EXPECT_TRUE(archived());
+}
+
+TEST_F(ShutdownSaveFailure, SessionEndPassesOverWhatFails) {
+    config({{"AutoArchive", "1"}, {"NetMode", "Server"}});
+    QFile blocker("Archive"); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MessageRecorder rec;
+    EXPECT_TRUE(RunShutdown(dm, ShutdownKind::SessionEnd));
+    EXPECT_FALSE(dm.Connected());
+    EXPECT_EQ(storedCodes(), QStringList({"OLD"}));
+}
+
 TEST_F(Shutdown, SameDayArchiveOverwrites) {
     config({{"AutoArchive", "1"}, {"NetMode", "Server"}});
     ASSERT_TRUE(QDir().mkdir("Archive"));
