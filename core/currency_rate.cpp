@@ -2,13 +2,30 @@
 
 #include "core/db/query.h"
 
-Decimal CurrencyRate(Database& db, const QString& currency) {
-    const bool dollar = currency == QLatin1String("$");
-    if (!dollar && currency != QLatin1String("Euro"))
-        return Decimal(1);
+namespace {
+
+bool IsForeign(const QString& currency) {
+    return currency == QLatin1String("$") || currency == QLatin1String("Euro");
+}
+
+} // namespace
+
+Decimal CurrencyRates::of(const QString& currency) const {
+    if (currency == QLatin1String("$"))
+        return dollar;
+    if (currency == QLatin1String("Euro"))
+        return euro;
+    return Decimal(1);
+}
+
+CurrencyRates ReadCurrencyRates(Database& db) {
     Query q(db, "select * from KURS");
     const auto row = q.first();
     if (!row)
-        return Decimal();
-    return (*row)[dollar ? "DOLLAR" : "EURO"].toDecimal();
+        return {};
+    return {(*row)["DOLLAR"].toDecimal(), (*row)["EURO"].toDecimal()};
+}
+
+Decimal CurrencyRate(Database& db, const QString& currency) {
+    return IsForeign(currency) ? ReadCurrencyRates(db).of(currency) : Decimal(1);
 }

@@ -5,8 +5,18 @@
 
 #include <QString>
 
-// Local-currency value of one unit of `currency` from the single row of KURS: "$" gives
-// DOLLAR, "Euro" gives EURO, read anew on each call so that a rate changed at another
-// workstation is seen at once. Any other currency (the local "Лей") is worth 1. With no rates
-// stored the rate is 0, so a price in that currency shows as 0 rather than as a wrong amount.
+// The stored rates: the local-currency value of one dollar and one euro, from the single row of
+// KURS. With no rates stored both are 0, so a foreign price shows as 0 rather than as a wrong
+// amount.
+struct CurrencyRates {
+    Decimal dollar;
+    Decimal euro;
+    // "$" gives the dollar rate, "Euro" the euro rate; any other currency (the local "Лей") is
+    // worth 1.
+    Decimal of(const QString& currency) const;
+};
+CurrencyRates ReadCurrencyRates(Database& db);
+
+// Local-currency value of one unit of `currency`, read anew on each call so that a rate changed
+// at another workstation is seen at once; the local currency needs no reading.
 Decimal CurrencyRate(Database& db, const QString& currency);

@@ -1,27 +1,13 @@
 #include "price_display.h"
 
+#include "core/currency_rate.h"
 #include "core/db/database.h"
-#include "core/db/query.h"
 #include "core/db/query_model.h"
 #include "core/number_text.h"
 
 #include <memory>
 
 namespace {
-
-// The rates a fill of the grid converts with. One statement reads both at the start of the
-// fill; a grid of thousands of "$" rows would otherwise run a statement for every visible cell.
-struct Rates {
-    Decimal dollar;
-    Decimal euro;
-};
-
-void ReadRates(Database& db, Rates& rates) {
-    Query q(db, "select * from KURS");
-    const auto row = q.first();
-    // With no rates stored a foreign price shows as 0 rather than as some made-up amount.
-    rates = row ? Rates{(*row)["DOLLAR"].toDecimal(), (*row)["EURO"].toDecimal()} : Rates{};
-}
 
 const QString Dollar = QStringLiteral("$");
 const QString Euro = QStringLiteral("Euro");
@@ -31,14 +17,12 @@ const QString Lei = QStringLiteral("Лей");
 // the program does not know (or a statement that did not select the currency). A price that was
 // never stored (NULL) shows nothing: there is no amount to convert, and "0" would read as a free
 // item.
-QString PriceText(const Rates& rates, const Row& row, const Value& value) {
+QString PriceText(const CurrencyRates& rates, const Row& row, const Value& value) {
     if (value.isNull() || !row.has(QStringLiteral("ZODOPLATI")))
         return {};
     const QString currency = row["ZODOPLATI"].toText();
-    if (currency == Dollar)
-        return AmountToText(ParseNumberText(value.toText()) * rates.dollar);
-    if (currency == Euro)
-        return AmountToText(ParseNumberText(value.toText()) * rates.euro);
+    if (currency == Dollar || currency == Euro)
+        return AmountToText(ParseNumberText(value.toText()) * rates.of(currency));
     if (currency == Lei)
         return value.toText();
     return {};
@@ -57,8 +41,10 @@ void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid) {
         return;
     }
 
-    auto rates = std::make_shared<Rates>();
-    model.setOnOpen([&db, rates] { ReadRates(db, *rates); });
+    // One statement reads both rates at the start of each fill; a grid of thousands of "$" rows
+    // would otherwise run a statement for every visible cell.
+    auto rates = std::make_shared<CurrencyRates>();
+    model.setOnOpen([&db, rates] { *rates = ReadCurrencyRates(db); });
 
     QueryModel::DisplayHook currency;
     QueryModel::DisplayHook price;
