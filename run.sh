@@ -79,8 +79,8 @@ for script in sprv.sql korzina.sql TRASHOD.sql LGROUPS.sql; do
     cp -f -- "$root/db/$script" "$work/$script"
 done
 
-if [[ -f "$root/core/resources/nophoto.jpg" ]]; then
-    cp -f -- "$root/core/resources/nophoto.jpg" "$work/nophoto.jpg"
+if [[ -f "$root/core/startup/resources/nophoto.jpg" ]]; then
+    cp -f -- "$root/core/startup/resources/nophoto.jpg" "$work/nophoto.jpg"
 fi
 
 # Data files, archives and scripts are relative to the current folder.

@@ -1,11 +1,11 @@
-#include "core/about_window.h"
-#include "core/core_resources.h"
-#include "core/data_module.h"
-#include "core/forms.h"
-#include "core/login_window.h"
-#include "core/main_window.h"
-#include "core/notes_window.h"
-#include "core/progress_window.h"
+#include "core/shop/data_module.h"
+#include "core/startup/core_resources.h"
+#include "core/startup/login_window.h"
+#include "core/startup/progress_window.h"
+#include "core/ui/forms.h"
+#include "core/windows/about_window.h"
+#include "core/windows/main_window.h"
+#include "core/windows/notes_window.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "bench_database.h"
 
 #include "core/db/database.h"
-#include "core/demo_catalogue.h"
+#include "tools/demo_catalogue.h"
 
 #include <QProcess>
 #include <cstdio>

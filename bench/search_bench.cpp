@@ -7,7 +7,7 @@
 #include "bench_database.h"
 #include "core/db/query.h"
 #include "core/db/query_model.h"
-#include "core/price_display.h"
+#include "core/shop/price_display.h"
 
 #include <QCoreApplication>
 #include <memory>

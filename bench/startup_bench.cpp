@@ -5,13 +5,13 @@
 
 #include "bare_engine.h"
 #include "bench_database.h"
-#include "core/data_module.h"
-#include "core/forms.h"
-#include "core/main_window.h"
-#include "core/settings.h"
-#include "core/splash_window.h"
+#include "core/base/settings.h"
+#include "core/shop/data_module.h"
+#include "core/startup/splash_window.h"
+#include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
+#include "core/windows/main_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "core/db/database.h"
 #include "core/db/db_error.h"
-#include "core/demo_catalogue.h"
+#include "tools/demo_catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
+#include "core/base/clock.h"
 #include "core/ui/busy_cursor.h"
-#include "core/ui/clock.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,0 +1,373 @@
+// The main window's goods list: the filling commands, the group tree, the analogues and the
+// picture of the current item, and the column widths.
+#include "main_window.h"
+
+#include "core/base/column_widths.h"
+#include "core/base/settings.h"
+#include "core/shop/data_module.h"
+#include "core/shop/goods_grid_model.h"
+#include "core/shop/goods_queries.h"
+#include "core/shop/goods_tree.h"
+#include "core/ui/busy_cursor.h"
+#include "core/ui/messages.h"
+#include "core/ui/zero_stock_delegate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// What kind of node a tree item is (item data of column 0).
+constexpr int NodeKindRole = Qt::UserRole;
+
+void AddTreeNodes(QTreeWidgetItem* parent, QTreeWidget* tree,
+                  const std::vector<GoodsTreeNode>& nodes) {
+    for (const GoodsTreeNode& node : nodes) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, node.text);
+        item->setData(0, NodeKindRole, int(node.kind));
+        AddTreeNodes(item, tree, node.children);
+    }
+}
+
+void MakeFirstRowCurrent(QTableView* grid) {
+    if (grid->model()->rowCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+}
+
+} // namespace
+
+// --- Filling ---------------------------------------------------------------------------------
+
+bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitle) {
+    return FillGoods(statement.sql, &statement.params, errorTitle);
+}
+
+// Every filling command: the picture back to "no photo", the goods list reopened on the new
+// statement (parameters replaced, or kept when `params` is null), the column widths, the
+// analogues emptied. A statement the database refuses leaves the list closed.
+bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle) {
+    LoadNoPhoto();
+    ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
+    QueryModel& query = *dm().IBQuery1;
+    bool ok = true;
+    QString failure;
+    DBGrid1->setUpdatesEnabled(false);
+    try {
+        query.close();
+        query.setSql(sql);
+        if (params) {
+            query.clearParams();
+            for (const auto& [name, value] : *params)
+                query.setParam(name, value);
+        }
+        query.open();
+    } catch (const DbError& e) {
+        query.close();
+        ok = false;
+        failure = e.message();
+    }
+    DBGrid1->setUpdatesEnabled(true);
+    if (ok)
+        MakeFirstRowCurrent(DBGrid1);
+    ApplyColsWidth(DBGrid1);
+    if (!ok) {
+        dm().IBQuery2->close();
+        ShowError(errorTitle, failure);
+        return false;
+    }
+    EmptyAnalogues();
+    return true;
+}
+
+void TForm1::EmptyGoods() {
+    LoadNoPhoto();
+    dm().IBQuery1->close();
+    ApplyColsWidth(DBGrid1);
+    EmptyAnalogues();
+}
+
+void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& errorTitle) {
+    QueryModel& query = *dm().IBQuery2;
+    try {
+        query.close();
+        query.setSql(statement.sql);
+        query.clearParams();
+        for (const auto& [name, value] : statement.params)
+            query.setParam(name, value);
+        query.open();
+    } catch (const DbError& e) {
+        query.close();
+        ApplyColsWidth(DBGrid2);
+        ShowError(errorTitle, e.message());
+        return;
+    }
+    MakeFirstRowCurrent(DBGrid2);
+    ApplyColsWidth(DBGrid2);
+}
+
+// The analogues are emptied by closing their list rather than by a statement that matches no
+// row: "CONTAINING" reads every goods row, a second of work on a large catalogue at every fill
+// for an empty result.
+void TForm1::EmptyAnalogues() {
+    dm().IBQuery2->close();
+    ApplyColsWidth(DBGrid2);
+}
+
+bool TForm1::ReopenGoods() {
+    QueryModel& query = *dm().IBQuery1;
+    try {
+        query.close();
+        query.open();
+    } catch (const DbError& e) {
+        query.close();
+        ShowError("Ошибка открытия списка товара", e.message());
+        return false;
+    }
+    MakeFirstRowCurrent(DBGrid1);
+    return true;
+}
+
+bool TForm1::LocateGoodsCode(const QString& code) {
+    QueryModel& query = *dm().IBQuery1;
+    const int column = query.columnIndex("ZCODE");
+    if (column < 0)
+        return false;
+    for (int row = 0;; ++row) {
+        if (row >= query.rowCount()) {
+            if (!query.canFetchMore())
+                return false;
+            query.fetchMore();
+            if (row >= query.rowCount())
+                return false;
+        }
+        if (query.rowAt(row)[column].toText() == code) {
+            DBGrid1->setCurrentIndex(GoodsColumns1->index(row, 1));
+            DBGrid1->scrollTo(DBGrid1->currentIndex());
+            return true;
+        }
+    }
+}
+
+// --- The filling commands --------------------------------------------------------------------
+
+void TForm1::ComboBox1Change() {
+    const QString name = ComboBox1->currentText();
+    if (name.isEmpty())
+        return;
+    FillGoods(NameListStatement(name, ComboBox3->currentText()), "Ошибка отбора товара");
+}
+
+void TForm1::ComboBox3Change() {
+    LoadNoPhoto();
+}
+
+void TForm1::SpeedButton19Click() {
+    const QString text = ComboBox2->currentText();
+    if (!IsSearchText(text)) {
+        ShowError("Ошибка", "Укажите данные для поиска!");
+        ComboBox2->setFocus();
+        return;
+    }
+    if (ComboBox2->findText(text, Qt::MatchFixedString) < 0) {
+        const QSignalBlocker block(ComboBox2);
+        ComboBox2->addItem(text);
+        ComboBox2->setEditText(text);
+    }
+    const bool found =
+        FillGoods(SearchStatement(text), "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
+    if (CheckBox3->isChecked()) {
+        // Ready for the next scanned code.
+        ComboBox2->setEditText(QString());
+        ComboBox2->setFocus();
+    }
+    if (!found && dm().IBQuery1->isOpen())
+        ShowInfo("Информация", "Ничего не найдено");
+}
+
+void TForm1::TreeView1Click() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    if (!item)
+        return;
+    // A group or subgroup is no goods name: it lists nothing, even when some goods item happens
+    // to be named like it.
+    if (item->data(0, NodeKindRole).toInt() != int(GoodsTreeNode::Kind::Name)) {
+        EmptyGoods();
+        return;
+    }
+    FillGoods(TreeNameStatement(item->text(0), ComboBox3->currentText()), "Ошибка отбора товара");
+}
+
+void TForm1::GoodsListCommand() {
+    FillGoods(GoodsListStatement(ComboBox3->currentText()), "Ошибка формирования перечня товара");
+}
+
+void TForm1::DBGrid1TitleClick(int column) {
+    QueryModel& query = *dm().IBQuery1;
+    if (!query.isOpen())
+        return;
+    const std::optional<QString> sql = SortedSql(query.sql(), GoodsColumns1->fieldName(column));
+    if (!sql)
+        return;
+    FillGoods(*sql, nullptr, "Ошибка сортировки");
+}
+
+// --- Refresh and the group tree --------------------------------------------------------------
+
+void TForm1::RefreshGoods() {
+    BusyCursor busy;
+    try {
+        LoadGroupTree();
+        LoadGoodsNames();
+    } catch (const DbError& e) {
+        busy.restore();
+        ShowError("Ошибка обновления товаров", e.message());
+    }
+}
+
+bool TForm1::RebuildGroupTree() {
+    try {
+        LoadGroupTree();
+    } catch (const DbError& e) {
+        ShowError("Ошибка обновления товаров", e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::FillGoodsNames() {
+    try {
+        LoadGoodsNames();
+    } catch (const DbError& e) {
+        ShowError("Ошибка обновления товаров", e.message());
+        return false;
+    }
+    return true;
+}
+
+void TForm1::LoadGroupTree() {
+    std::vector<GoodsTreeRow> rows;
+    Query query(dm().IBDatabase1, GroupTreeSql);
+    for (query.open(); query.next();)
+        rows.push_back({query.row()[0].toText(), query.row()[1].toText()});
+    TreeView1->setUpdatesEnabled(false);
+    TreeView1->clear();
+    AddTreeNodes(nullptr, TreeView1, BuildGoodsTree(rows));
+    TreeView1->setUpdatesEnabled(true);
+}
+
+void TForm1::LoadGoodsNames() {
+    QStringList names;
+    Query query(dm().IBDatabase1, GoodsNamesSql);
+    for (query.open(); query.next();)
+        names.append(GoodsNameCaption(query.row()[0].toText()));
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(0);
+}
+
+// --- The current row, analogues and picture --------------------------------------------------
+
+std::optional<Row> TForm1::CurrentRow(const QTableView* grid) const {
+    const auto* columns = static_cast<const GoodsGridModel*>(grid->model());
+    const QueryModel* query = columns->queryModel();
+    const QModelIndex current = grid->currentIndex();
+    if (!query || !current.isValid() || current.row() >= query->fetchedRows())
+        return std::nullopt;
+    return query->rowAt(current.row());
+}
+
+std::optional<Row> TForm1::CurrentGoodsRow() const {
+    return CurrentRow(DBGrid1);
+}
+
+std::optional<Row> TForm1::CurrentAnalogueRow() const {
+    return CurrentRow(DBGrid2);
+}
+
+QString TForm1::Code(const std::optional<Row>& row) {
+    return row && row->has("ZCODE") ? (*row)["ZCODE"].toText() : QString();
+}
+
+Decimal TForm1::Stock(const std::optional<Row>& row) {
+    return row && row->has("ZCOUNT") ? (*row)["ZCOUNT"].toDecimal() : Decimal();
+}
+
+bool TForm1::RowChosen() const {
+    return !Code(CurrentGoodsRow()).isEmpty();
+}
+
+void TForm1::DBGrid1CellClick(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const std::optional<Row> row = CurrentGoodsRow();
+    const QString code = Code(row);
+    if (code.isEmpty())
+        return;
+    const QString name = row->has("ZNAME") ? (*row)["ZNAME"].toText() : QString();
+    FillAnalogues(AnaloguesStatement(code, name), "Ошибка поиска аналогов");
+    ShowCurrentPhoto();
+}
+
+void TForm1::ShowCurrentPhoto() {
+    const std::optional<Row> row = CurrentGoodsRow();
+    QImage image;
+    if (row && row->has("PHOTO1")) {
+        try {
+            const QByteArray bytes = (*row)["PHOTO1"].toBlob();
+            if (!bytes.isEmpty())
+                image.loadFromData(bytes, "JPEG");
+        } catch (const DbError&) {
+            // A picture that cannot be read is shown as no picture; the row itself is fine.
+        }
+    }
+    if (image.isNull())
+        LoadNoPhoto();
+    else
+        ShowPicture(image);
+}
+
+void TForm1::DBGrid2CellClick() {
+    LoadNoPhoto();
+}
+
+// --- Column widths ---------------------------------------------------------------------------
+
+void TForm1::ApplyColsWidth(QTableView* grid) {
+    const std::vector<std::optional<int>> widths = ParseColsWidth(ReadConfig("ColsWidth"));
+    const bool goods = grid == DBGrid1;
+    if (goods)
+        applyingWidths_ = true;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (!widths[i])
+            continue;
+        const int column = int(i) + 1;
+        // A hidden column keeps the width for when it is shown again.
+        grid->horizontalHeader()->resizeSection(column, *widths[i]);
+        if (goods)
+            widths_[size_t(column)] = *widths[i];
+    }
+    if (goods)
+        applyingWidths_ = false;
+}
+
+void TForm1::ColumnResized(int column, int, int newSize) {
+    // Hiding a column reports it as 0 wide; its width is the one it had.
+    if (applyingWidths_ || newSize <= 0 || column < 0 || column >= int(widths_.size()))
+        return;
+    widths_[size_t(column)] = newSize;
+    ColsWidthTimer->start();
+}
+
+void TForm1::SaveColsWidth() {
+    ColsWidthTimer->stop();
+    std::vector<int> widths;
+    for (int column = 1; column <= ColsWidthColumns; ++column)
+        widths.push_back(widths_[size_t(column)]);
+    WriteConfig("ColsWidth", FormatColsWidth(widths));
+}
