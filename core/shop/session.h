@@ -7,7 +7,9 @@ namespace Session {
 
 int AccessLevel();
 void SetAccessLevel(int level);
-inline bool IsAdministrator() { return AccessLevel() != 2; }
+inline bool IsAdministrator() {
+    return AccessLevel() != 2;
+}
 
 bool Connected();
 void SetConnected(bool on);

@@ -11,18 +11,26 @@ std::map<int, QPointer<QWidget>>& Forms::forms() {
     return f;
 }
 
-void Forms::Add(int number, QWidget* form) { forms()[number] = form; }
+void Forms::Add(int number, QWidget* form) {
+    forms()[number] = form;
+}
 
 QWidget* Forms::Get(int number) {
     auto it = forms().find(number);
     return it == forms().end() ? nullptr : it->second.data();
 }
 
-void Forms::Remove(int number) { forms().erase(number); }
+void Forms::Remove(int number) {
+    forms().erase(number);
+}
 
-void Forms::Clear() { forms().clear(); }
+void Forms::Clear() {
+    forms().clear();
+}
 
-void Forms::SetDataModule(TDataModule11* dm) { g_dataModule = dm; }
+void Forms::SetDataModule(TDataModule11* dm) {
+    g_dataModule = dm;
+}
 
 TDataModule11& Forms::DataModule() {
     if (!g_dataModule)
