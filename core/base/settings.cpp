@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -137,6 +138,23 @@ QString SettingsFolder() {
     return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
+QString ConfigFileName() {
+    return settingsFile(QStringLiteral("config.ini"));
+}
+
+QString ClientFileName() {
+    return settingsFile(QStringLiteral("client.ini"));
+}
+
+IniFileState CheckIniFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return IniFileState::Missing;
+    if (!info.isFile())
+        return IniFileState::Unreadable;
+    return loadIni(fileName) ? IniFileState::Readable : IniFileState::Unreadable;
+}
+
 QString ReadIniValue(const QString& fileName, const QString& section, const QString& key) {
     std::optional<IniFile> ini = loadIni(fileName);
     if (!ini)
@@ -200,19 +218,17 @@ bool WriteIniValue(const QString& fileName, const QString& section, const QStrin
 }
 
 QString ReadConfig(const QString& key) {
-    return ReadIniValue(settingsFile(QStringLiteral("config.ini")), QStringLiteral("Main"), key);
+    return ReadIniValue(ConfigFileName(), QStringLiteral("Main"), key);
 }
 
 bool WriteConfig(const QString& key, const QString& text) {
-    return WriteIniValue(settingsFile(QStringLiteral("config.ini")), QStringLiteral("Main"), key,
-                         text);
+    return WriteIniValue(ConfigFileName(), QStringLiteral("Main"), key, text);
 }
 
 QString ReadClient(const QString& key) {
-    return ReadIniValue(settingsFile(QStringLiteral("client.ini")), QStringLiteral("Main"), key);
+    return ReadIniValue(ClientFileName(), QStringLiteral("Main"), key);
 }
 
 bool WriteClient(const QString& key, const QString& text) {
-    return WriteIniValue(settingsFile(QStringLiteral("client.ini")), QStringLiteral("Main"), key,
-                         text);
+    return WriteIniValue(ClientFileName(), QStringLiteral("Main"), key, text);
 }

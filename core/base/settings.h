@@ -28,6 +28,17 @@ bool WriteClient(const QString& key, const QString& text);
 void SetSettingsFolder(const QString& folder);
 QString SettingsFolder();
 
+// Full names of the two files, for messages that name them.
+QString ConfigFileName();
+QString ClientFileName();
+
+// Reading treats a missing file as empty, which is right for a key nobody wrote yet but would
+// hide a workstation whose whole config.ini is gone; the start-up asks first. Unreadable: the
+// name is taken by something that cannot be read as a file (a folder, no permission, an error
+// while reading).
+enum class IniFileState { Readable, Missing, Unreadable };
+IniFileState CheckIniFile(const QString& fileName);
+
 // The same on any INI file and section.
 QString ReadIniValue(const QString& fileName, const QString& section, const QString& key);
 bool WriteIniValue(const QString& fileName, const QString& section, const QString& key,

@@ -1,45 +1,227 @@
 #include "database_archive.h"
 
-#include "core/base/archive.h"
 #include "core/base/clock.h"
+#include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/shop/database_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool& unreadableFlag() {
+    static bool unreadable = false;
+    return unreadable;
+}
+
+QString shown(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
+
+// The connection the copy is taken over: the data module's when it has this file open (a second
+// connection of the same program would only add an attachment to count), else one of its own
+// for the length of the copy.
+class CopyConnection {
+public:
+    CopyConnection(TDataModule11& dm, const QString& file, const QString& folder) {
+        if (dm.Connected() && ConnectionOpensFile(dm.DatabaseName(), file)) {
+            db_ = &dm.IBDatabase1;
+            return;
+        }
+        own_.emplace();
+        try {
+            own_->connect(LocalConnectionString(folder), TDataModule11::User,
+                          TDataModule11::Password);
+        } catch (const DbError& e) {
+            throw ArchiveError(QStringLiteral("Не удалось открыть базу данных %1 для копирования:"
+                                              "\n\n%2")
+                                   .arg(shown(file), e.message()));
+        }
+        db_ = &*own_;
+    }
+    Database& db() { return *db_; }
+
+private:
+    std::optional<Database> own_;
+    Database* db_ = nullptr;
+};
+
+// The file is held unchanged from begin() until end() or the end of the scope, whichever comes
+// first; a copy that fails still lets the database go back to normal work.
+class BackupMode {
+public:
+    explicit BackupMode(Database& db) : db_(db) {
+        try {
+            db_.execute(QStringLiteral("alter database begin backup"));
+        } catch (const DbError& e) {
+            throw ArchiveError(
+                QStringLiteral("Не удалось подготовить базу данных к копированию:\n\n%1")
+                    .arg(e.message()));
+        }
+        active_ = true;
+    }
+    ~BackupMode() {
+        if (!active_)
+            return;
+        try {
+            db_.execute(QStringLiteral("alter database end backup"));
+        } catch (const DbError&) {
+            // Already leaving with the copy's own failure; the engine ends the mode with the
+            // next "end backup" of any connection.
+        }
+    }
+    BackupMode(const BackupMode&) = delete;
+    BackupMode& operator=(const BackupMode&) = delete;
+
+    void end() {
+        active_ = false;
+        try {
+            db_.execute(QStringLiteral("alter database end backup"));
+        } catch (const DbError& e) {
+            throw ArchiveError(QStringLiteral("Копия базы данных снята, но база данных осталась "
+                                              "в режиме копирования:\n\n%1")
+                                   .arg(e.message()));
+        }
+    }
+
+private:
+    Database& db_;
+    bool active_ = false;
+};
+
+// Byte for byte, in pieces. The engine writes nothing into the file while it is held, so a
+// change of its length means the copy is not the held file.
+void copyHeldFile(const QString& source, QFile& target, const ArchiveProgress& progress) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw ArchiveError(QStringLiteral("Не удалось открыть файл «%1»: %2")
+                               .arg(shown(source), in.errorString()));
+    const qint64 total = in.size();
+    constexpr qint64 chunkSize = 1024 * 1024;
+    std::vector<char> buffer(chunkSize);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), chunkSize);
+        if (got < 0)
+            throw ArchiveError(QStringLiteral("Ошибка чтения файла «%1»: %2")
+                                   .arg(shown(source), in.errorString()));
+        if (got == 0)
+            break;
+        if (target.write(buffer.data(), got) != got)
+            throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
+                                   .arg(shown(target.fileName()), target.errorString()));
+        done += got;
+        if (progress)
+            progress(done, total);
+    }
+    if (done != total || in.size() != total)
+        throw ArchiveError(
+            QStringLiteral("Файл «%1» изменился во время копирования").arg(shown(source)));
+    if (!target.flush())
+        throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
+                               .arg(shown(target.fileName()), target.errorString()));
+}
+
+// A file copied under the backup mode still says so in its header, and the engine then refuses
+// to open it without the delta file of the original. Clearing the mode in the copy's header is
+// what the engine's own tool does to such a copy ("nbackup -F"). Header page (page 0, native byte
+// order): page type 1 at offset 0, the on-disk structure version at 18 (0x8000 marks a Firebird
+// one, 12 is Firebird 3's), the flags at 42, whose bits 0x0C00 hold the backup mode (0x0400:
+// held).
+void releaseCopiedHeader(QFile& copy) {
+    constexpr qint64 odsOffset = 18;
+    constexpr qint64 flagsOffset = 42;
+    constexpr quint16 backupMask = 0x0C00;
+    constexpr quint16 backupHeld = 0x0400;
+    auto notADatabase = [&copy] {
+        return ArchiveError(QStringLiteral("Копия «%1» не похожа на базу данных: архив не создан")
+                                .arg(shown(copy.fileName())));
+    };
+    if (!copy.seek(0))
+        throw notADatabase();
+    const QByteArray header = copy.read(64);
+    if (header.size() < 64 || static_cast<unsigned char>(header[0]) != 1)
+        throw notADatabase();
+    auto word = [&header](qint64 at) {
+        return static_cast<quint16>(static_cast<unsigned char>(header[at]) |
+                                    static_cast<unsigned char>(header[at + 1]) << 8);
+    };
+    const quint16 ods = word(odsOffset);
+    if (!(ods & 0x8000) || (ods & 0x7FFF) < 12)
+        throw notADatabase();
+    const quint16 flags = word(flagsOffset);
+    if ((flags & backupMask) != backupHeld)
+        throw ArchiveError(QStringLiteral("Копия «%1» снята не в режиме копирования базы данных: "
+                                          "архив не создан")
+                               .arg(shown(copy.fileName())));
+    const quint16 released = flags & ~backupMask;
+    const char bytes[2] = {static_cast<char>(released & 0xFF), static_cast<char>(released >> 8)};
+    if (!copy.seek(flagsOffset) || copy.write(bytes, 2) != 2 || !copy.flush())
+        throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
+                               .arg(shown(copy.fileName()), copy.errorString()));
+}
+
+} // namespace
 
 QString ArchiveFileName(const QDate& date) {
     return "Archive/" + date.toString(QStringLiteral("dd.MM.yyyy")) + ".zip";
 }
 
-void ArchiveDatabase(TDataModule11& dm) {
-    const QString source = QString::fromLatin1(DatabaseFileName);
-    if (!QFile::exists(source))
+void SetDatabaseUnreadable(bool unreadable) {
+    unreadableFlag() = unreadable;
+}
+
+bool DatabaseUnreadable() {
+    return unreadableFlag();
+}
+
+int OtherAttachmentCount(Database& db) {
+    Query q(db, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                               "current_connection and MON$SYSTEM_FLAG = 0"));
+    const auto row = q.first();
+    return row ? static_cast<int>((*row)[0].toInt()) : 0;
+}
+
+void ArchiveDatabase(TDataModule11& dm, const ArchiveOptions& options) {
+    if (DatabaseUnreadable())
+        throw ArchiveError(QStringLiteral("Копия базы данных не сделана: при запуске программы "
+                                          "базу данных не удалось прочитать."));
+    const QString folder = QDir::currentPath();
+    const QString source = LocalDatabaseFile(folder);
+    if (!QFileInfo(source).isFile())
         throw ArchiveError(QStringLiteral("Файл базы данных %1 не найден в папке %2")
-                               .arg(source, QDir::toNativeSeparators(QDir::currentPath())));
+                               .arg(QString::fromLatin1(DatabaseFileName), shown(folder)));
 
-    // The engine must let go of the file, or the copy may catch pages half written.
-    const bool wasConnected = dm.Connected();
-    const QString connection = dm.DatabaseName();
-    dm.Disconnect();
+    const QString target = ArchiveFileName(Today());
+    const QString archiveFolder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(archiveFolder))
+        throw ArchiveError(
+            QStringLiteral("Не удалось создать папку «%1»").arg(shown(archiveFolder)));
+    // Beside the archive, on the same disk; removed however the copy ends.
+    QTemporaryFile copy(QDir(archiveFolder).filePath(QStringLiteral(".Korvex5-XXXXXX.fdb")));
+    if (!copy.open())
+        throw ArchiveError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                               .arg(shown(archiveFolder), copy.errorString()));
 
-    QString packFailure;
-    try {
-        PackFile(source, ArchiveFileName(Today()));
-    } catch (const ArchiveError& e) {
-        packFailure = e.message();
-    }
-    if (wasConnected) {
-        try {
-            dm.Connect(connection);
-        } catch (const DbError& e) {
-            // Without a connection nothing else works: that failure is the one to report, with
-            // the copy's own failure beside it.
-            if (packFailure.isEmpty())
-                throw;
-            throw DbError(packFailure + "\n\n" + e.message(), e.code());
+    {
+        CopyConnection connection(dm, source, folder);
+        if (options.othersAttached) {
+            if (const int others = OtherAttachmentCount(connection.db()); others > 0)
+                options.othersAttached(others);
         }
+        // Only the plain copy runs under the backup mode: the other workstations' writes pile
+        // up in the delta file meanwhile, and packing takes far longer than copying.
+        BackupMode held(connection.db());
+        copyHeldFile(source, copy, options.copyProgress);
+        held.end();
     }
-    if (!packFailure.isEmpty())
-        throw ArchiveError(packFailure);
+    releaseCopiedHeader(copy);
+    copy.close();
+    PackFile(copy.fileName(), target);
 }

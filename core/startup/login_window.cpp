@@ -2,8 +2,10 @@
 
 #include "core/base/settings.h"
 #include "core/shop/data_module.h"
+#include "core/shop/database_archive.h"
 #include "core/shop/session.h"
 #include "core/startup/core_resources.h"
+#include "core/startup/database_check.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/messages.h"
 
@@ -94,10 +96,19 @@ void TForm29::Button1Click() {
     QCoreApplication::processEvents();
 
     BusyCursor cursor;
+    const QString path = ReadConfig("Path");
     try {
-        dm_.Connect(ReadConfig("Path"));
+        dm_.Connect(path);
     } catch (const DbError& e) {
         cursor.restore();
+        if (IsUnreadableDatabase(e)) {
+            // Another try cannot mend the file: the window closes unconnected, and the start
+            // ends with what to do about it.
+            SetDatabaseUnreadable(true);
+            ShowError(UnreadableDatabaseTitle, UnreadableDatabaseText(path, e));
+            reject();
+            return;
+        }
         ShowError(QStringLiteral("Ошибка подключения"), e.message());
         return;
     }

@@ -8,8 +8,9 @@ class QPushButton;
 class TDataModule11;
 
 // The login window: the password (when the workstation asks for one) sets the access level, then
-// the window connects to the database of `Path` in config.ini. It closes only once connected;
-// closed any other way, it leaves the connected flag off and the program ends.
+// the window connects to the database of `Path` in config.ini. It closes only once connected,
+// or on a database file that cannot be read (after saying so); closed any other way, it leaves
+// the connected flag off and the program ends.
 class TForm29 : public QDialog {
     Q_OBJECT
 public:

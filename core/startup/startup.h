@@ -40,7 +40,8 @@ StartupHooks& GetStartupHooks();
 
 enum class StartupResult {
     Ready,     // the main window is connected and usable
-    Terminated // the program must end now (login closed, no connection, refused fallback)
+    Terminated // the program must end now (login closed, no connection, refused fallback,
+               // settings missing, unwritable or naming no start case, an unreadable database)
 };
 
 // The start-up sequence, run by the main window's show event. D is the current directory.
@@ -51,6 +52,8 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm);
 // shown, and what fails is passed over.
 enum class ShutdownKind { Asked, SessionEnd };
 
-// Saves the basket, disconnects, archives the database when set and returns true (the caller
-// ends the program); false when the clerk chose to stay.
+// Saves the basket, archives the database when set (never one the start-up could not read),
+// disconnects and returns true (the caller ends the program); false when the clerk chose to
+// stay. Other workstations still attached are named in a warning before the copy, except at
+// the session's end.
 bool RunShutdown(TDataModule11& dm, ShutdownKind kind = ShutdownKind::Asked);

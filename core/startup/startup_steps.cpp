@@ -2,29 +2,76 @@
 
 #include "core/base/settings.h"
 #include "core/db/query.h"
+#include "core/startup/database_check.h"
 #include "core/ui/messages.h"
 
-void FillEmptyRkv() {
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool isKnownNetMode(const QString& netMode) {
+    return netMode == "Server" || netMode == "Client";
+}
+
+bool isFlag(const QString& text) {
+    return text == "0" || text == "1";
+}
+
+QString folderOf(const QString& fileName) {
+    return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+}
+
+} // namespace
+
+QString SettingsFileText(IniFileState state, const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    if (state == IniFileState::Missing)
+        return QStringLiteral("Не найден файл настроек %1 в папке %2.\n"
+                              "Без него программа не знает, какую базу данных открыть.\n"
+                              "Верните файл на место и запустите программу снова.")
+            .arg(name, folderOf(fileName));
+    return QStringLiteral("Не удаётся прочитать файл настроек %1 в папке %2.\n"
+                          "Проверьте, что это файл и что он доступен для чтения, и запустите "
+                          "программу снова.")
+        .arg(name, folderOf(fileName));
+}
+
+QString UnwritableSettingsText(const QString& fileName) {
+    return QStringLiteral("Не удаётся записать файл настроек %1 в папке %2.\n"
+                          "Без записи настроек программа открыла бы не ту базу данных.\n"
+                          "Разрешите запись в этот файл и запустите программу снова.")
+        .arg(QFileInfo(fileName).fileName(), folderOf(fileName));
+}
+
+bool FillEmptyRkv() {
+    bool written = true;
     for (int i = 1; i <= 6; ++i) {
         const QString key = QStringLiteral("Rkv%1").arg(i);
-        if (ReadConfig(key).isEmpty())
-            WriteConfig(key, QStringLiteral(" "));
+        if (ReadConfig(key).isEmpty() && !WriteConfig(key, QStringLiteral(" ")))
+            written = false;
     }
+    return written;
 }
 
-void WriteConnectionSettings(const QString& folder, const QString& computerName) {
+QString WriteConnectionSettings(const QString& folder, const QString& computerName) {
     const QString netMode = ReadConfig("NetMode");
     if (netMode == "Server") {
-        WriteConfig("Path", LocalConnectionString(folder));
-        WriteClient("Path", ClientConnectionString(folder, computerName));
-        WriteClient("IP", computerName);
-        WriteClient("BD", LocalDatabaseFile(folder));
+        if (!WriteConfig("Path", LocalConnectionString(folder)))
+            return ConfigFileName();
+        if (!WriteClient("Path", ClientConnectionString(folder, computerName)) ||
+            !WriteClient("IP", computerName) || !WriteClient("BD", LocalDatabaseFile(folder)))
+            return ClientFileName();
     }
-    if (netMode == "Client")
-        WriteConfig("Path", ReadClient("Path"));
+    if (netMode == "Client" && !WriteConfig("Path", ReadClient("Path")))
+        return ConfigFileName();
+    return QString();
 }
 
-StartCase ChooseStartCase(const QString& autoconnectServer, const QString& security) {
+StartCase ChooseStartCase(const QString& netMode, const QString& autoconnectServer,
+                          const QString& security) {
+    if (!isKnownNetMode(netMode))
+        return StartCase::Unsupported;
     if (autoconnectServer == "0" || security == "1")
         return StartCase::Login;
     if (autoconnectServer == "1" && security == "0")
@@ -32,16 +79,37 @@ StartCase ChooseStartCase(const QString& autoconnectServer, const QString& secur
     return StartCase::Unsupported;
 }
 
-QString UnsupportedStartText(const QString& autoconnectServer, const QString& security) {
+QString UnsupportedStartText(const QString& netMode, const QString& autoconnectServer,
+                             const QString& security) {
+    const QString flags = QStringLiteral("допустимые значения: \"0\" или \"1\"");
     QStringList wrong;
-    if (autoconnectServer != "0" && autoconnectServer != "1")
-        wrong << QStringLiteral("AutoconnectServer = \"%1\"").arg(autoconnectServer);
-    if (security != "0" && security != "1")
-        wrong << QStringLiteral("Security = \"%1\"").arg(security);
+    if (!isKnownNetMode(netMode))
+        wrong << QStringLiteral("NetMode = \"%1\" (допустимые значения: \"Server\" или "
+                                "\"Client\")")
+                     .arg(netMode);
+    // A pair that shows the login window is valid whatever the other key holds.
+    if (ChooseStartCase(QStringLiteral("Server"), autoconnectServer, security) ==
+        StartCase::Unsupported) {
+        if (!isFlag(autoconnectServer))
+            wrong
+                << QStringLiteral("AutoconnectServer = \"%1\" (%2)").arg(autoconnectServer, flags);
+        if (!isFlag(security))
+            wrong << QStringLiteral("Security = \"%1\" (%2)").arg(security, flags);
+    }
     return QStringLiteral("Неверные настройки запуска в config.ini:\n%1\n"
-                          "Допустимые значения: \"0\" или \"1\".\n"
                           "Исправьте настройки и запустите программу снова.")
         .arg(wrong.join('\n'));
+}
+
+bool OffersAutonomousMode(const DbError&) {
+    return true;
+}
+
+QString OthersAttachedText(int count) {
+    return QStringLiteral("К базе данных подключены другие рабочие места (%1).\n"
+                          "Копия будет согласованной, но то, что они запишут после начала "
+                          "копирования, в неё не попадёт.")
+        .arg(count);
 }
 
 QString AccessText(int level) {
@@ -102,6 +170,9 @@ void ShowStartupWarnings(Database& db) {
             if (w.check(db))
                 ShowWarning(QStringLiteral("Внимание!"), QString::fromUtf8(w.text));
         } catch (const DbError& e) {
+            // The start-up ends on a database it cannot read, with one message of its own.
+            if (IsUnreadableDatabase(e))
+                throw;
             ShowError(StartupErrorTitle, e.message());
         }
     }

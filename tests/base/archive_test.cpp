@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -307,11 +308,89 @@ TEST_F(ArchiveTest, UnreadableSourceOrUnwritableTargetIsAnError) {
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(ArchiveTest, FailedPackKeepsTheEarlierArchive) {
-    put("Archive.zip", "an earlier copy of the same day");
-    EXPECT_THROW(PackFile(path("missing.fdb"), path("Archive.zip")), ArchiveError);
-    EXPECT_EQ(bytes("Archive.zip"), QByteArray("an earlier copy of the same day"));
+// The day's copy is replaced only by a complete one: a source that cannot be read, or that
+// changes under the reader (cut short or grown by a program still writing it), leaves the
+// earlier copy as it was and no temporary file beside it.
+struct FailedPackCase {
+    const char* name;
+    // Prepares the source in the folder and returns what to do to it after the first piece is
+    // read (nothing when empty).
+    std::function<std::function<void(const QString& source)>(const QString& source)> prepare;
+    const char* message; // a part of the error text
+};
+
+void PrintTo(const FailedPackCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+constexpr qsizetype ThreePieces = 3 * 256 * 1024;
+
+class FailedPackTest : public ArchiveTest, public ::testing::WithParamInterface<FailedPackCase> {};
+
+using DuringRead = std::function<void(const QString& source)>;
+
+DuringRead writeSource(const QString& source, const DuringRead& duringRead) {
+    QFile f(source);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(mixedData(ThreePieces));
+    return duringRead;
+}
+
+TEST_P(FailedPackTest, KeepsTheEarlierArchive) {
+    const FailedPackCase& c = GetParam();
+    put("Archive.zip", "an earlier copy of the same day");
+    const auto duringRead = c.prepare(path("Korvex5.fdb"));
+    const QStringList before = entries();
+    bool changed = false;
+    try {
+        PackFile(path("Korvex5.fdb"), path("Archive.zip"), [&](qint64, qint64) {
+            if (duringRead && !changed) {
+                changed = true;
+                duringRead(path("Korvex5.fdb"));
+            }
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+    }
+    EXPECT_EQ(bytes("Archive.zip"), QByteArray("an earlier copy of the same day"));
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, FailedPackTest,
+    ::testing::Values(FailedPackCase{"MissingSource", [](const QString&) { return DuringRead(); },
+                                     "Korvex5.fdb"},
+                      FailedPackCase{"SourceIsAFolder",
+                                     [](const QString& source) {
+                                         EXPECT_TRUE(QDir().mkdir(source));
+                                         return DuringRead();
+                                     },
+                                     "Korvex5.fdb"},
+                      FailedPackCase{"SourceCutShortWhileRead",
+                                     [](const QString& source) {
+                                         return writeSource(source, [](const QString& s) {
+                                             EXPECT_TRUE(QFile::resize(s, 300 * 1024));
+                                         });
+                                     },
+                                     "изменился во время архивации"},
+                      FailedPackCase{"SourceEmptiedWhileRead",
+                                     [](const QString& source) {
+                                         return writeSource(source, [](const QString& s) {
+                                             EXPECT_TRUE(QFile::resize(s, 0));
+                                         });
+                                     },
+                                     "изменился во время архивации"},
+                      FailedPackCase{"SourceGrownWhileRead",
+                                     [](const QString& source) {
+                                         return writeSource(source, [](const QString& s) {
+                                             QFile f(s);
+                                             EXPECT_TRUE(f.open(QIODevice::Append));
+                                             f.write(mixedData(100 * 1024));
+                                         });
+                                     },
+                                     "изменился во время архивации"}),
+    [](const ::testing::TestParamInfo<FailedPackCase>& info) { return info.param.name; });
 
 // The length field holds at most 2^31 - 1. A bigger file is refused at once, before a byte of
 // it is read, so the test needs no gigabytes: a sparse file has the size without the blocks.

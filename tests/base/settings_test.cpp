@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Each test gets its own folder for config.ini and client.ini.
@@ -177,6 +179,33 @@ TEST_F(SettingsTest, UnreadableFileIsNeverReplaced) {
     EXPECT_EQ(ReadConfig("NetMode"), QString());
     EXPECT_FALSE(WriteConfig("NetMode", "Server"));
     EXPECT_TRUE(QFileInfo(path("config.ini")).isDir());
+}
+
+// Reading a key cannot tell a lost config.ini from a key nobody wrote; the start-up asks this.
+TEST_F(SettingsTest, FileStateTellsMissingFromUnreadable) {
+    EXPECT_EQ(ConfigFileName(), path("config.ini"));
+    EXPECT_EQ(ClientFileName(), path("client.ini"));
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        IniFileState state;
+    };
+    const Case cases[] = {
+        {"Missing", [] {}, IniFileState::Missing},
+        {"Empty", [this] { put("config.ini", ""); }, IniFileState::Readable},
+        {"Written", [] { ASSERT_TRUE(WriteConfig("NetMode", "Server")); }, IniFileState::Readable},
+        {"Folder", [this] { ASSERT_TRUE(QDir(dir.path()).mkdir("config.ini")); },
+         IniFileState::Unreadable},
+        {"DanglingLink", [this] { ASSERT_TRUE(QFile::link(path("gone.ini"), path("config.ini"))); },
+         IniFileState::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("config.ini"));
+        QDir(dir.path()).rmdir("config.ini");
+        c.make();
+        EXPECT_EQ(CheckIniFile(ConfigFileName()), c.state);
+    }
 }
 
 } // namespace

@@ -4,16 +4,16 @@
 #include "startup/startup_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 // The dated copy of the database file: its name, its content, one copy a day, and the connection
 // given back afterwards.
 
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(ArchiveFileName, IsTheShortDateInTheArchiveFolder) {
     EXPECT_EQ(ArchiveFileName(QDate(2024, 2, 29)), "Archive/29.02.2024.zip");
@@ -22,34 +22,94 @@ TEST(ArchiveFileName, IsTheShortDateInTheArchiveFolder) {
 
 class DatabaseArchive : public WorkFolderTest {
 protected:
-    QString codeIn(const QString& archive, int id) {
+    // The copy as a restore would put it back: unpacked, and opened without anything beside it.
+    QStringList codesIn(const QString& archive) {
         UnpackFile(archive, "copy.fdb");
         Database copy;
         copy.connect(folder + "/copy.fdb");
-        Query q(copy, "select ZCODE from MAINLIST where ID = :Name_param1");
-        q.setParam("Name_param1", id);
-        const auto row = q.first();
-        return row ? (*row)["ZCODE"].toText() : QString();
+        QStringList codes;
+        for (const Row& r : Query(copy, "select ZCODE from MAINLIST order by ID").fetchAll())
+            codes << r["ZCODE"].toText();
+        return codes;
+    }
+    // The live database is back at normal work: no longer held for a copy, its delta merged.
+    void expectReleased() {
+        EXPECT_FALSE(QFile::exists(databaseFile() + ".delta"));
+        EXPECT_EQ(select("select MON$BACKUP_STATE from MON$DATABASE")[0][0].toInt(), 0);
     }
     ClockOverride clock{QDateTime(QDate(2024, 2, 29), QTime(18, 30))};
 };
 
-TEST_F(DatabaseArchive, CopyUnpacksToTheFileItWasMadeOf) {
-    const QByteArray before = Bytes(databaseFile());
-    ArchiveDatabase(dm); // not connected: nothing to close or open again
+TEST_F(DatabaseArchive, WithoutConnectionACopyIsTakenOverOneOfItsOwn) {
+    exec("insert into MAINLIST (ID, ZCODE) values (1, 'FIRST')");
+    ArchiveDatabase(dm);
     EXPECT_FALSE(dm.Connected());
-    ASSERT_TRUE(QFile::exists("Archive/29.02.2024.zip"));
-    UnpackFile("Archive/29.02.2024.zip", "copy.fdb");
-    EXPECT_EQ(Bytes("copy.fdb"), before);
+    EXPECT_EQ(codesIn("Archive/29.02.2024.zip"), QStringList({"FIRST"}));
+    EXPECT_EQ(QFile("copy.fdb").size(), QFile(databaseFile()).size());
+    expectReleased();
 }
 
-TEST_F(DatabaseArchive, ConnectionIsGivenBackWithTheSameString) {
+// The copy no longer needs the connection closed: the goods grid the clerk looks at stays open.
+TEST_F(DatabaseArchive, ConnectionAndItsGridsStayOpen) {
     dm.Connect("localhost:" + databaseFile());
     exec("insert into MAINLIST (ID, ZCODE) values (1, 'FIRST')");
+    dm.IBQuery1->open();
+    ASSERT_EQ(dm.IBQuery1->rowCount(), 1);
     ArchiveDatabase(dm);
     EXPECT_TRUE(dm.Connected());
     EXPECT_EQ(dm.DatabaseName(), "localhost:" + databaseFile());
-    EXPECT_EQ(codeIn("Archive/29.02.2024.zip", 1), "FIRST");
+    EXPECT_TRUE(dm.IBQuery1->isOpen());
+    EXPECT_EQ(codesIn("Archive/29.02.2024.zip"), QStringList({"FIRST"}));
+    expectReleased();
+}
+
+// Writes made while the file is copied go to the delta file: the copy is the database as committed
+// when it began, and the live database keeps every write once the delta is merged back.
+TEST_F(DatabaseArchive, CopyIsTheDatabaseAsCommittedWhenItBegan) {
+    dm.Connect(databaseFile());
+    exec("insert into MAINLIST (ID, ZCODE) values (1, 'BEFORE')");
+    Database other;
+    other.connect(databaseFile());
+    ArchiveOptions options;
+    bool wrote = false;
+    options.copyProgress = [&](qint64, qint64) {
+        if (wrote)
+            return;
+        wrote = true;
+        EXPECT_TRUE(QFile::exists(databaseFile() + ".delta"));
+        other.execute("insert into MAINLIST (ID, ZCODE) values (2, 'DURING')");
+    };
+    ArchiveDatabase(dm, options);
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(codesIn("Archive/29.02.2024.zip"), QStringList({"BEFORE"}));
+    other.disconnect();
+    QStringList live;
+    for (const Row& r : select("select ZCODE from MAINLIST order by ID"))
+        live << r["ZCODE"].toText();
+    EXPECT_EQ(live, QStringList({"BEFORE", "DURING"}));
+    expectReleased();
+}
+
+TEST_F(DatabaseArchive, OtherAttachmentsAreToldBeforeTheCopy) {
+    dm.Connect(databaseFile());
+    for (int others : {0, 1, 2}) {
+        SCOPED_TRACE(others);
+        std::vector<std::unique_ptr<Database>> workstations;
+        for (int i = 0; i < others; ++i) {
+            workstations.push_back(std::make_unique<Database>());
+            workstations.back()->connect(databaseFile());
+        }
+        EXPECT_EQ(OtherAttachmentCount(dm.IBDatabase1), others);
+        std::vector<int> told;
+        ArchiveOptions options;
+        options.othersAttached = [&](int count) {
+            told.push_back(count);
+            // Told before the file is held for the copy.
+            EXPECT_FALSE(QFile::exists(databaseFile() + ".delta"));
+        };
+        ArchiveDatabase(dm, options);
+        EXPECT_EQ(told, others ? std::vector<int>{others} : std::vector<int>{});
+    }
 }
 
 TEST_F(DatabaseArchive, LaterCopyOfTheSameDayReplacesTheEarlier) {
@@ -58,8 +118,9 @@ TEST_F(DatabaseArchive, LaterCopyOfTheSameDayReplacesTheEarlier) {
     ArchiveDatabase(dm);
     exec("insert into MAINLIST (ID, ZCODE) values (2, 'EVENING')");
     ArchiveDatabase(dm);
-    EXPECT_EQ(QDir("Archive").entryList(QDir::Files), QStringList({"29.02.2024.zip"}));
-    EXPECT_EQ(codeIn("Archive/29.02.2024.zip", 2), "EVENING");
+    EXPECT_EQ(QDir("Archive").entryList(QDir::Files | QDir::Hidden),
+              QStringList({"29.02.2024.zip"}));
+    EXPECT_EQ(codesIn("Archive/29.02.2024.zip"), QStringList({"MORNING", "EVENING"}));
 
     const ClockOverride nextDay(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
     ArchiveDatabase(dm);
@@ -81,7 +142,66 @@ TEST_F(DatabaseArchive, MissingFileIsRefusedWithoutTouchingTheConnection) {
     EXPECT_FALSE(QDir("Archive").exists());
 }
 
-TEST_F(DatabaseArchive, FailedCopyStillReconnects) {
+// The current folder's file is copied even when the connection is to another one (a client
+// with a file of its own): held over a connection of its own, not over the client's.
+TEST_F(DatabaseArchive, ConnectionToAnotherFileIsLeftAlone) {
+    ASSERT_TRUE(QDir().mkdir("server"));
+    CopyTemplateDatabase(folder + "/server");
+    dm.Connect(folder + "/server/Korvex5.fdb");
+    exec("insert into MAINLIST (ID, ZCODE) values (1, 'LOCAL')");
+    ArchiveDatabase(dm);
+    EXPECT_EQ(dm.DatabaseName(), folder + "/server/Korvex5.fdb");
+    EXPECT_EQ(codesIn("Archive/29.02.2024.zip"), QStringList({"LOCAL"}));
+    EXPECT_FALSE(QFile::exists(folder + "/server/Korvex5.fdb.delta"));
+    expectReleased();
+}
+
+// A copy that fails, whatever the step, keeps the day's earlier copy and the connection, leaves
+// nothing half-made in "Archive" and lets the database go back to normal work.
+TEST_F(DatabaseArchive, FailedCopyKeepsTheEarlierOneAndReleasesTheDatabase) {
+    struct Case {
+        const char* name;
+        std::function<void(ArchiveOptions&)> fail;
+    };
+    const Case cases[] = {
+        {"ReadFailsWhileHeld",
+         [](ArchiveOptions& o) {
+             o.copyProgress = [](qint64, qint64) { throw ArchiveError("Ошибка чтения файла"); };
+         }},
+        {"ArchiveNameTakenByAFolder",
+         [](ArchiveOptions&) { ASSERT_TRUE(QDir().mkpath("Archive/29.02.2024.zip")); }},
+        {"RefusedForAnUnreadableDatabase", [](ArchiveOptions&) { SetDatabaseUnreadable(true); }},
+    };
+    dm.Connect(databaseFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir("Archive").removeRecursively();
+        ASSERT_TRUE(QDir().mkdir("Archive"));
+        ArchiveOptions options;
+        c.fail(options);
+        const bool folderTaken = QFileInfo("Archive/29.02.2024.zip").isDir();
+        if (!folderTaken) {
+            QFile earlier("Archive/29.02.2024.zip");
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier copy");
+        }
+        const QStringList before =
+            QDir("Archive").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_THROW(ArchiveDatabase(dm, options), ArchiveError);
+        SetDatabaseUnreadable(false);
+        EXPECT_EQ(QDir("Archive").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  before);
+        if (!folderTaken) {
+            QFile earlier("Archive/29.02.2024.zip");
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(earlier.readAll(), QByteArray("earlier copy"));
+        }
+        EXPECT_TRUE(dm.Connected());
+        expectReleased();
+    }
+}
+
+TEST_F(DatabaseArchive, FailedCopyKeepsTheConnection) {
     QFile blocker("Archive"); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -184,6 +184,34 @@ TEST_F(ShutdownSaveFailure, SessionEndPassesOverWhatFails) {
     EXPECT_EQ(storedCodes(), QStringList({"OLD"}));
 }
 
+// Other workstations still at work: the copy is sound under the engine's backup mode, so the
+// clerk is told, not asked; at the session's end nobody is told.
+TEST_F(Shutdown, OtherWorkstationsAreNamedBeforeTheCopy) {
+    config({{"AutoArchive", "1"}, {"NetMode", "Server"}});
+    for (ShutdownKind kind : {ShutdownKind::Asked, ShutdownKind::SessionEnd}) {
+        const bool asked = kind == ShutdownKind::Asked;
+        SCOPED_TRACE(asked ? "Asked" : "SessionEnd");
+        QFile::remove("Archive/31.12.2024.zip");
+        if (!dm.Connected())
+            dm.Connect("localhost:" + databaseFile());
+        Database second, third;
+        second.connect(databaseFile());
+        third.connect(databaseFile());
+        MessageRecorder rec;
+        if (asked) {
+            rec.answer("Выход", ExitQuestion, true);
+            rec.expectWarning("Внимание!",
+                              "К базе данных подключены другие рабочие места (2).\n"
+                              "Копия будет согласованной, но то, что они запишут после начала "
+                              "копирования, в неё не попадёт.");
+        }
+        EXPECT_TRUE(RunShutdown(dm, kind));
+        EXPECT_TRUE(archived());
+        EXPECT_FALSE(dm.Connected());
+        EXPECT_FALSE(QFile::exists(databaseFile() + ".delta"));
+    }
+}
+
 TEST_F(Shutdown, SameDayArchiveOverwrites) {
     config({{"AutoArchive", "1"}, {"NetMode", "Server"}});
     ASSERT_TRUE(QDir().mkdir("Archive"));

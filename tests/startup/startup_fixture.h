@@ -3,6 +3,7 @@
 #include "core/base/settings.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/shop/database_archive.h"
 #include "core/shop/session.h"
 #include "core/startup/startup.h"
 #include "db_fixture.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 // A workstation's folder for one test: the database as Korvex5.fdb, config.ini and client.ini,
@@ -25,6 +27,7 @@ protected:
         folder = QDir::currentPath();
         SetSettingsFolder(folder);
         Session::Reset();
+        SetDatabaseUnreadable(false);
         GetStartupHooks() = {};
         CopyTemplateDatabase(folder, databaseTemplate());
     }
@@ -32,6 +35,7 @@ protected:
         dm.Disconnect();
         GetStartupHooks() = {};
         Session::Reset();
+        SetDatabaseUnreadable(false);
         SetSettingsFolder({});
         QDir::setCurrent(previous);
     }
@@ -75,6 +79,8 @@ public:
     void ApplyStartLayout() override { log_ << "layout"; }
     void RefreshGoods() override {
         log_ << "refresh";
+        if (refreshError)
+            throw *refreshError;
         if (failRefresh)
             throw DbError("Таблица недоступна");
     }
@@ -88,6 +94,7 @@ public:
     void FocusSearch() override { log_ << "focus"; }
 
     bool failRefresh = false;
+    std::optional<DbError> refreshError;
 
 private:
     QStringList& log_;

@@ -46,6 +46,8 @@ void PrintTo(const PathCase& c, std::ostream* os) {
 const char* const ReadyTail =
     "splash|layout|refresh|warehouses:Главный склад,Склад 2|nophoto|basket|focus";
 const char* const Unreachable = "localhost/1:{D}/Korvex5.fdb"; // port 1 refuses at once
+// The database of another shop's folder, left in Path by an earlier start.
+const char* const OtherShop = "{D}/other/Korvex5.fdb";
 
 const std::vector<PathCase> Cases = {
     {.name = "ServerConnectsAtOnce"},
@@ -74,14 +76,14 @@ const std::vector<PathCase> Cases = {
      .ready = false,
      .log = "login"},
     {.name = "LoginFailureKeepsTheWindowUntilClosed",
-     .netMode = nullptr,
+     .netMode = "Client",
      .autoconnect = "0",
-     .configPath = Unreachable,
+     .clientPath = Unreachable,
      .login = Login::FailThenClose,
      .messages = {Msg::LoginFailed},
      .ready = false,
      .pathAfter = Unreachable,
-     .netModeAfter = "",
+     .netModeAfter = "Client",
      .publishes = false,
      .log = "login"},
     {.name = "ClientReachesItsServer",
@@ -115,6 +117,8 @@ const std::vector<PathCase> Cases = {
      .netModeAfter = "Client",
      .publishes = false,
      .log = "access:Доступ администратора"},
+    // Still a client: a server without a database of its own would fail the same way at every
+    // start and never look for its server again.
     {.name = "ClientAutonomousWithoutLocalFile",
      .netMode = "Client",
      .clientPath = Unreachable,
@@ -122,6 +126,7 @@ const std::vector<PathCase> Cases = {
      .messages = {Msg::AutonomousYes, Msg::ConnectionWarning},
      .ready = false,
      .pathAfter = Unreachable,
+     .netModeAfter = "Client",
      .publishes = false,
      .log = "access:Доступ администратора"},
     {.name = "ServerWithoutFile",
@@ -129,34 +134,93 @@ const std::vector<PathCase> Cases = {
      .messages = {Msg::ConnectionWarning},
      .ready = false,
      .log = "access:Доступ администратора"},
-    {.name = "OtherRoleUnreachableSaysWhy",
-     .netMode = nullptr,
-     .configPath = Unreachable,
-     .messages = {Msg::ConnectionWarning},
-     .ready = false,
-     .pathAfter = Unreachable,
-     .netModeAfter = "",
-     .publishes = false,
-     .log = "access:Доступ администратора"},
-    {.name = "OtherRoleKeepsItsPath",
-     .netMode = nullptr,
-     .configPath = "{D}/Korvex5.fdb",
-     .connection = "{D}/Korvex5.fdb",
-     .pathAfter = "{D}/Korvex5.fdb",
-     .netModeAfter = "",
-     .publishes = false},
+    // Settings that name no start case end the start before anything is written.
     {.name = "NoStartSettingsNamesBoth",
      .autoconnect = nullptr,
      .security = nullptr,
      .messages = {Msg::ConnectionWarning},
-     .messageFragment = "AutoconnectServer = \"\"\nSecurity = \"\"",
+     .messageFragment = "AutoconnectServer = \"\" (допустимые значения: \"0\" или \"1\")\n"
+                        "Security = \"\" (допустимые значения: \"0\" или \"1\")\n",
      .ready = false,
+     .pathAfter = "",
+     .publishes = false,
      .log = ""},
     {.name = "AutoconnectWithoutSecurityNamesSecurity",
      .security = "2",
      .messages = {Msg::ConnectionWarning},
-     .messageFragment = "config.ini:\nSecurity = \"2\"\n",
+     .messageFragment = "config.ini:\nSecurity = \"2\" (допустимые значения: \"0\" или \"1\")\n"
+                        "Исправьте",
      .ready = false,
+     .pathAfter = "",
+     .publishes = false,
+     .log = ""},
+    // The role decides which database opens. Any NetMode but "Server" and "Client" would open
+    // whatever Path was left from before (here another shop's database) without a word, so it is
+    // refused like the other start settings, before anything is written or opened.
+    {.name = "NetModeAbsent",
+     .netMode = nullptr,
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "NetMode = \"\"",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "",
+     .publishes = false,
+     .log = ""},
+    {.name = "NetModeEmpty",
+     .netMode = "",
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "NetMode = \"\"",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "",
+     .publishes = false,
+     .log = ""},
+    {.name = "NetModeLowerCase",
+     .netMode = "server",
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "config.ini:\nNetMode = \"server\" (допустимые значения: \"Server\" или "
+                        "\"Client\")\nИсправьте",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "server",
+     .publishes = false,
+     .log = ""},
+    {.name = "NetModeInRussian",
+     .netMode = "Сервер",
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "NetMode = \"Сервер\"",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "Сервер",
+     .publishes = false,
+     .log = ""},
+    {.name = "NetModeClientLowerCase",
+     .netMode = "client",
+     .clientPath = "{D}/Korvex5.fdb",
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "NetMode = \"client\"",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "client",
+     .publishes = false,
+     .log = ""},
+    // Named together with the other wrong key, so one correction is enough.
+    {.name = "NetModeAndSecurity",
+     .netMode = "Srv",
+     .security = "x",
+     .configPath = OtherShop,
+     .messages = {Msg::ConnectionWarning},
+     .messageFragment = "NetMode = \"Srv\" (допустимые значения: \"Server\" или "
+                        "\"Client\")\nSecurity = \"x\" (допустимые значения: \"0\" или \"1\")\n",
+     .ready = false,
+     .pathAfter = OtherShop,
+     .netModeAfter = "Srv",
+     .publishes = false,
      .log = ""},
 };
 
@@ -177,6 +241,10 @@ TEST_P(StartupPaths, ConnectsAsSetUp) {
     exec("insert into SKLADS (ID, SKLAD) values (2, 'Склад 2')");
     if (c.noDatabase) {
         ASSERT_TRUE(QFile::remove(databaseFile()));
+    }
+    if (c.configPath == OtherShop) {
+        ASSERT_TRUE(QDir(folder).mkdir("other"));
+        CopyTemplateDatabase(folder + "/other");
     }
     // The one-time upgrades have their own tests.
     config(
