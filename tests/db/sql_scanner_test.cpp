@@ -9,6 +9,7 @@ struct SpanCase {
     const char* sql;
     SqlSpanKind kind;
     const char* span; // the text of the span at position 0
+    friend void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SqlSpans : public ::testing::TestWithParam<SpanCase> {};
