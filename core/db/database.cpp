@@ -3,56 +3,33 @@
 #include "fb_internal.h"
 #include "query.h"
 
-#include <iberror.h>
+#include <QThread>
+#include <ibase.h>
 
 using namespace Firebird;
 
-namespace fbi {
-
-IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
-
-IUtil* util() {
-    static IUtil* u = master()->getUtilInterface();
-    return u;
-}
-
-DbError toDbError(IStatus* status) {
-    char buffer[4096];
-    util()->formatStatus(buffer, sizeof buffer, status);
-    long code = 0;
-    const intptr_t* errors = status->getErrors();
-    if (errors && errors[0] == isc_arg_gds)
-        code = static_cast<long>(errors[1]);
-    QString text = QString::fromUtf8(buffer).trimmed();
-    return DbError(text, code);
-}
-
-} // namespace fbi
-
 namespace {
 
-// "localhost:path" with no port: a local server, or the embedded engine when none answers.
-bool isPlainLocalhost(const QString& s) {
-    return s.startsWith(QLatin1String("localhost:"), Qt::CaseInsensitive) && s.size() > 10;
-}
-
-bool isNetworkFailure(long code) {
-    switch (code) {
-    case isc_network_error:
-    case isc_net_connect_err:
-    case isc_net_connect_listen_err:
-    case isc_net_read_err:
-    case isc_conn_lost:
-        return true;
-    default:
-        return false;
+// "localhost:path" or "127.0.0.1:path" with no port: a local server, or the embedded engine on
+// the same path when none answers. Returns the path, or nothing for any other string.
+QString LocalServerPath(const QString& s) {
+    for (QLatin1String prefix : {QLatin1String("localhost:"), QLatin1String("127.0.0.1:")}) {
+        if (s.startsWith(prefix, Qt::CaseInsensitive) && s.size() > prefix.size())
+            return s.mid(prefix.size());
     }
+    return {};
 }
 
-IAttachment* attach(const QString& target, const QString& user, const QString& password) {
+// No server listens: the only failure that lets the embedded engine stand in. A server that
+// answers and refuses (a missing file, a wrong password) is an answer.
+bool NoServerAnswers(const DbError& e) {
+    return e.hasCode(isc_network_error) || e.hasCode(isc_net_connect_err) ||
+           e.hasCode(isc_net_connect_listen_err) || e.hasCode(isc_net_read_err) ||
+           e.hasCode(isc_conn_lost);
+}
+
+IAttachment* Attach(const QString& target, const QString& user, const QString& password,
+                    int connectTimeout) {
     return fbi::call([&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb = fbi::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
         struct Dispose {
@@ -63,11 +40,10 @@ IAttachment* attach(const QString& target, const QString& user, const QString& p
         dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertTag(st, isc_dpb_utf8_filename);
+        if (connectTimeout > 0)
+            dpb->insertInt(st, isc_dpb_connect_timeout, connectTimeout);
         IProvider* provider = fbi::master()->getDispatcher();
-        struct Release {
-            IProvider* p;
-            ~Release() { p->release(); }
-        } release{provider};
+        fbi::Releaser<IProvider> release{provider};
         return provider->attachDatabase(st, target.toUtf8().constData(), dpb->getBufferLength(st),
                                         dpb->getBuffer(st));
     });
@@ -75,37 +51,50 @@ IAttachment* attach(const QString& target, const QString& user, const QString& p
 
 } // namespace
 
-Database::Database() = default;
+Database::Database() : thread_(QThread::currentThread()) {}
 
 Database::~Database() {
-    try {
-        disconnect();
-    } catch (const DbError&) {
-        // Nothing more can be done with a connection that fails to close while going away.
-    }
+    dropAttachment();
 }
 
 IMaster* Database::master() {
     return fbi::master();
 }
 
+void Database::assertOwnThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread_, "Database",
+               "used from another thread than the one that created it");
+}
+
 void Database::connect(const QString& connectionString, const QString& user,
                        const QString& password) {
-    disconnect();
+    assertOwnThread();
+    // The caller wants the new connection: an old one that fails to close (open transactions,
+    // a broken network) must not stand in its way, nor lend its failure to the new attach.
+    dropAttachment();
     connectionString_ = connectionString;
+    user_ = user;
+    password_ = password;
+    attachTo(connectionString);
+}
+
+void Database::attachTo(const QString& connectionString) {
     embeddedFallback_ = false;
     try {
-        attachment_ = attach(connectionString, user, password);
+        attachment_ = Attach(connectionString, user_, password_, connectTimeout_);
     } catch (const DbError& e) {
-        if (!isPlainLocalhost(connectionString) || !isNetworkFailure(e.code()))
+        const QString localPath = LocalServerPath(connectionString);
+        if (localPath.isEmpty() || !NoServerAnswers(e))
             throw;
-        attachment_ = attach(connectionString.mid(10), user, password);
+        attachment_ = Attach(localPath, user_, password_, connectTimeout_);
         embeddedFallback_ = true;
     }
     alive_ = std::make_shared<const int>(0);
+    lost_ = false;
 }
 
 void Database::disconnect() {
+    lost_ = false;
     if (!attachment_)
         return;
     IAttachment* a = attachment_;
@@ -114,20 +103,46 @@ void Database::disconnect() {
     try {
         fbi::call([&](ThrowStatusWrapper* st) { a->detach(st); });
     } catch (const DbError&) {
-        // A detach that fails (open transactions of a lost connection) still lets go of it.
+        // Open transactions, or a connection already broken: releasing the last reference
+        // frees the attachment and rolls its transactions back.
         a->release();
         throw;
     }
 }
 
-bool Database::isConnected() const {
-    return attachment_ != nullptr;
+void Database::dropAttachment() noexcept {
+    try {
+        disconnect();
+    } catch (const DbError&) {
+        // Let go of already; nothing more can be done with it.
+    }
 }
 
-IAttachment* Database::attachment() const {
+bool Database::isConnected() const {
+    return attachment_ != nullptr || lost_;
+}
+
+IAttachment* Database::attachment() {
+    assertOwnThread();
+    if (!attachment_ && lost_)
+        attachTo(connectionString_);
     if (!attachment_)
         throw DbError(QStringLiteral("Нет соединения с базой данных"));
     return attachment_;
+}
+
+void Database::noteFailure(const DbError& error, const std::weak_ptr<const int>& attachmentToken) {
+    const bool current = alive_ && !attachmentToken.owner_before(alive_) &&
+                         !std::weak_ptr<const int>(alive_).owner_before(attachmentToken);
+    if (!error.isConnectionLost() || !attachment_ || !current)
+        return;
+    // Detaching would ask a server that is gone (or frozen) for an answer; releasing lets go
+    // of the handle. Whatever was made over the attachment sees its alive token expire.
+    IAttachment* a = attachment_;
+    attachment_ = nullptr;
+    alive_.reset();
+    lost_ = true;
+    a->release();
 }
 
 void Database::execute(const QString& sql, const Params& params) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class QThread;
+
 namespace Firebird {
 class IAttachment;
 class IMaster;
@@ -20,8 +22,16 @@ using Params = std::vector<std::pair<QString, Value>>;
 // One attachment to a Firebird database.
 //  - "path/to/file.fdb": the file through the embedded engine;
 //  - "host:path" or "host/port:path": a server;
-//  - "localhost:path" (or "127.0.0.1:path"): a local server, falling back to the embedded
-//    engine on the same file when no server answers.
+//  - "localhost:path" or "127.0.0.1:path" (no port): a local server, falling back to the
+//    embedded engine on the same file when no server answers.
+//
+// A Database, and everything made over it (transactions, queries, models), is used from the
+// thread that created it; debug builds assert it.
+//
+// A lost connection (the server stopped, the network broke, an administrator ended the
+// attachment) fails the command that met it with DbError::isConnectionLost(); the Database lets
+// go of the attachment and the next command attaches again with the same connection string,
+// user and password. Transactions and open cursors of the lost attachment stay dead.
 class Database {
 public:
     Database();
@@ -29,10 +39,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Replaces any current attachment (a failure to close the old one does not stop the new).
     void connect(const QString& connectionString, const QString& user = QStringLiteral("SYSDBA"),
                  const QString& password = QStringLiteral("tallowbox"));
+    // Throws DbError when the engine fails to close the attachment, which is let go anyway.
     void disconnect();
+    // Connected, or lost and waiting to attach again at the next command.
     bool isConnected() const;
+    // The connection was lost and the next command attaches again.
+    bool isLost() const { return lost_; }
 
     // The string given to connect(), and whether the embedded engine had to stand in for an
     // unreachable local server.
@@ -44,20 +59,39 @@ public:
     int stockLockTimeout() const { return stockLockTimeout_; }
     void setStockLockTimeout(int seconds) { stockLockTimeout_ = seconds; }
 
+    // Seconds an attach to a server waits for the server's answer (the engine's own default
+    // is 180). Takes effect at the next connect.
+    int connectTimeout() const { return connectTimeout_; }
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+
     // Runs one statement in a write transaction of its own and commits it.
     void execute(const QString& sql, const Params& params = {});
 
     // For core/db itself.
-    Firebird::IAttachment* attachment() const;
+    // The current attachment; after a lost connection, a new one.
+    Firebird::IAttachment* attachment();
     static Firebird::IMaster* master();
     // Lives as long as the current attachment: what outlives a fill of a grid (a picture read
-    // later) checks it before touching the attachment.
+    // later), a transaction or a prepared statement checks it before touching the attachment.
     std::weak_ptr<const int> aliveToken() const { return alive_; }
+    // Every failed engine call of a command passes here with the alive token of the attachment
+    // it ran on: a lost connection lets go of that attachment (if it is still the current one)
+    // without asking the engine for anything more.
+    void noteFailure(const DbError& error, const std::weak_ptr<const int>& attachmentToken);
+    void assertOwnThread() const;
 
 private:
+    void attachTo(const QString& connectionString);
+    void dropAttachment() noexcept;
+
     Firebird::IAttachment* attachment_ = nullptr;
     std::shared_ptr<const int> alive_;
     QString connectionString_;
+    QString user_;
+    QString password_;
+    QThread* thread_;
     bool embeddedFallback_ = false;
+    bool lost_ = false;
     int stockLockTimeout_ = 5;
+    int connectTimeout_ = 15;
 };

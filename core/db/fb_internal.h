@@ -7,13 +7,19 @@
 
 #include <firebird/Interface.h>
 
+class Database;
+
 namespace fbi {
 
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
-// The database's own message text of a failed call.
+// The codes, arguments and text of a failed call's status vector.
+EngineStatus readStatus(Firebird::IStatus* status);
 DbError toDbError(Firebird::IStatus* status);
+
+// A transaction, cursor or statement of an attachment that was lost since it was made.
+DbError goneError();
 
 // Runs f(&status) with a throwing status wrapper and turns an engine failure into DbError.
 template <class F> auto call(F&& f) {
@@ -28,5 +34,15 @@ template <class F> auto call(F&& f) {
         throw toDbError(e.getStatus());
     }
 }
+
+// Holds a reference-counted engine object and releases it, without asking the engine for
+// anything more, when it goes out of scope.
+template <class T> struct Releaser {
+    T* p = nullptr;
+    ~Releaser() {
+        if (p)
+            p->release();
+    }
+};
 
 } // namespace fbi

@@ -11,13 +11,82 @@ namespace {
 
 constexpr unsigned CharsetUtf8 = 4;
 
-template <class T> struct Releaser {
-    T* p = nullptr;
-    ~Releaser() {
-        if (p)
-            p->release();
+using fbi::Releaser;
+
+// The longest text a VARCHAR parameter carries: its length travels in 16 bits.
+constexpr qsizetype MaxParamTextBytes = 65535;
+// The longest VARCHAR of UTF-8 text the engine declares (32765 bytes).
+constexpr qsizetype MaxVarcharChars = 8191;
+
+unsigned bytesPerChar(unsigned charset) {
+    switch (charset) {
+    case CharsetUtf8:
+        return 4;
+    case 3: // UNICODE_FSS
+        return 3;
+    default:
+        return 1;
     }
-};
+}
+
+// Characters of UTF-8 text up to its last non-blank: blanks past a column's length are cut by
+// the engine without complaint, anything else past it is "string right truncation".
+qsizetype charsBeforeTrailingBlanks(const QByteArray& utf8) {
+    qsizetype end = utf8.size();
+    while (end > 0 && utf8[end - 1] == ' ')
+        --end;
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+            ++chars;
+    return chars;
+}
+
+QString typeName(unsigned type) {
+    switch (type) {
+    case SQL_ARRAY:
+        return QStringLiteral("ARRAY");
+    case SQL_QUAD:
+        return QStringLiteral("QUAD");
+    case 32752:
+        return QStringLiteral("INT128");
+    case 32754:
+    case 32756:
+        return QStringLiteral("WITH TIME ZONE");
+    case 32760:
+    case 32762:
+        return QStringLiteral("DECFLOAT");
+    default:
+        return QStringLiteral("код %1").arg(type);
+    }
+}
+
+bool isDecodable(unsigned type) {
+    switch (type) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_BOOLEAN:
+    case SQL_BLOB:
+    case SQL_NULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DbError unsupportedColumn(const QString& column, unsigned type) {
+    return DbError(QStringLiteral("Поле '%1' имеет тип данных, который программа не читает (%2)")
+                       .arg(column, typeName(type)));
+}
 
 QDate decodeDate(ISC_DATE d) {
     unsigned y = 0, m = 0, day = 0;
@@ -84,6 +153,7 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const QByteArray& bytes) 
 
 // What decoding needs of an output column, read once per prepare instead of once per cell.
 struct FieldDesc {
+    QString name;
     unsigned type = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
@@ -92,19 +162,27 @@ struct FieldDesc {
     int subType = 0;
 };
 
+// What the engine described of an input parameter.
+struct ParamDesc {
+    unsigned type = 0;
+    unsigned length = 0;
+    unsigned charset = 0;
+};
+
 struct Query::Impl {
     std::vector<FieldDesc> fields;
+    std::vector<ParamDesc> params;
     IStatement* statement = nullptr;
     IResultSet* cursor = nullptr;
     IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuffer;
-    std::vector<QString> paramNames;
     bool isSelect = false;
     Transaction* tx = nullptr; // the transaction the cursor runs in
     // A statement is prepared in the transaction it first runs in and reused while the text
     // stays the same.
     std::string preparedText;
-    // The attachment the statement belongs to; after a reconnect it is prepared anew.
+    // The attachment the statement and its cursor belong to: after a lost connection or a
+    // reconnect they are let go of without a word to the engine, and prepared anew.
     std::weak_ptr<const int> alive;
 
     ~Impl() { reset(); }
@@ -114,6 +192,10 @@ struct Query::Impl {
             return;
         IResultSet* c = cursor;
         cursor = nullptr;
+        if (alive.expired()) {
+            c->release();
+            return;
+        }
         try {
             fbi::call([&](ThrowStatusWrapper* st) { c->close(st); });
         } catch (const DbError&) {
@@ -133,16 +215,17 @@ struct Query::Impl {
             statement = nullptr;
             if (alive.expired()) {
                 s->release();
-                preparedText.clear();
-                return;
-            }
-            try {
-                fbi::call([&](ThrowStatusWrapper* st) { s->free(st); });
-            } catch (const DbError&) {
-                s->release();
+            } else {
+                try {
+                    fbi::call([&](ThrowStatusWrapper* st) { s->free(st); });
+                } catch (const DbError&) {
+                    s->release();
+                }
             }
         }
         preparedText.clear();
+        fields.clear();
+        params.clear();
     }
 };
 
@@ -178,23 +261,26 @@ void Query::clearParams() {
     params_.clear();
 }
 
-void Query::prepare(Transaction& tx) {
-    NamedSql parsed;
+NamedSql Query::parsedSql() const {
     if (paramCheck_)
-        parsed = NamedSql::parse(sql_);
-    else
-        parsed.positional = sql_.toStdString();
-    if (impl_->statement && impl_->preparedText == parsed.positional && !impl_->alive.expired())
+        return NamedSql::parse(sql_);
+    NamedSql parsed;
+    parsed.positional = sql_.toStdString();
+    return parsed;
+}
+
+void Query::prepare(Transaction& tx, const std::string& text) {
+    if (impl_->statement && impl_->preparedText == text && !impl_->alive.expired())
         return;
     impl_->reset();
     IAttachment* att = db_.attachment();
     impl_->statement = fbi::call([&](ThrowStatusWrapper* st) {
-        return att->prepare(st, tx.handle(), 0, parsed.positional.c_str(), SQL_DIALECT_V6,
+        return att->prepare(st, tx.handle(), 0, text.c_str(), SQL_DIALECT_V6,
                             IStatement::PREPARE_PREFETCH_METADATA);
     });
-    impl_->preparedText = parsed.positional;
+    impl_->preparedText = text;
     impl_->alive = db_.aliveToken();
-    impl_->paramNames = parsed.names;
+    QStringList names;
     fbi::call([&](ThrowStatusWrapper* st) {
         const unsigned type = impl_->statement->getType(st);
         impl_->isSelect =
@@ -205,29 +291,82 @@ void Query::prepare(Transaction& tx) {
         impl_->fields.resize(count);
         for (unsigned i = 0; i < count; ++i) {
             FieldDesc& f = impl_->fields[i];
+            f.name = QString::fromUtf8(impl_->outMeta->getAlias(st, i));
             f.type = impl_->outMeta->getType(st, i);
             f.offset = impl_->outMeta->getOffset(st, i);
             f.nullOffset = impl_->outMeta->getNullOffset(st, i);
             f.length = impl_->outMeta->getLength(st, i);
             f.scale = impl_->outMeta->getScale(st, i);
             f.subType = impl_->outMeta->getSubType(st, i);
+            names.append(f.name);
         }
+        IMessageMetadata* in = impl_->statement->getInputMetadata(st);
+        Releaser<IMessageMetadata> inRelease{in};
+        impl_->params.resize(in->getCount(st));
+        for (unsigned i = 0; i < impl_->params.size(); ++i)
+            impl_->params[i] = {in->getType(st, i), in->getLength(st, i), in->getCharSet(st, i)};
     });
-    QStringList names;
-    fbi::call([&](ThrowStatusWrapper* st) {
-        const unsigned count = impl_->outMeta->getCount(st);
-        for (unsigned i = 0; i < count; ++i)
-            names.append(QString::fromUtf8(impl_->outMeta->getAlias(st, i)));
-    });
+    // A column the program cannot read fails here, before any row, whether or not it holds
+    // values: not as an empty text in some rows.
+    for (const FieldDesc& f : impl_->fields) {
+        if (!isDecodable(f.type)) {
+            const FieldDesc bad = f;
+            impl_->reset();
+            throw unsupportedColumn(bad.name, bad.type);
+        }
+    }
     columns_ = std::make_shared<const Columns>(names);
+}
+
+// The engine describes a text parameter compared with a column as that column's type, and a
+// longer text fails with "string right truncation" before anything is compared, although a
+// search for it should simply find nothing: no name equals or contains a text longer than the
+// name. A read gets each such parameter cast to the text's own length (a text blob beyond the
+// longest VARCHAR), so the engine compares in full: nothing in the column that is too short,
+// while a wildcard pattern or another column of an OR still finds its rows. Writes keep the
+// engine's refusal. Returns the text to prepare instead, or nothing when no text is too long.
+std::string Query::widenedSql(const NamedSql& parsed,
+                              const std::vector<const Value*>& values) const {
+    if (!impl_->isSelect || parsed.markers.size() != impl_->params.size() ||
+        values.size() != impl_->params.size())
+        return {};
+    std::string out = parsed.positional;
+    bool widened = false;
+    for (size_t i = impl_->params.size(); i-- > 0;) {
+        const ParamDesc& p = impl_->params[i];
+        if (values[i]->type() != Value::Type::Text || !isText(p.type))
+            continue;
+        const qsizetype room = qsizetype(p.length / bytesPerChar(p.charset));
+        const qsizetype chars = charsBeforeTrailingBlanks(values[i]->toText().toUtf8());
+        if (chars <= room)
+            continue;
+        const std::string cast =
+            chars <= MaxVarcharChars
+                ? "cast(? as varchar(" + std::to_string(chars) + ") character set UTF8)"
+                : std::string("cast(? as blob sub_type text character set UTF8)");
+        out.replace(parsed.markers[i], 1, cast);
+        widened = true;
+    }
+    return widened ? out : std::string();
+}
+
+void Query::checkTransaction(const Transaction& tx) const {
+    if (&tx.database() != &db_)
+        throw DbError(QStringLiteral("Транзакция начата в другом подключении к базе данных: "
+                                     "оператор выполняется только в транзакции своего "
+                                     "подключения."));
+    if (!tx.isActive())
+        throw DbError(QStringLiteral("Транзакция не активна"));
+    if (tx.isGone())
+        throw fbi::goneError();
 }
 
 namespace {
 
 // The input message: each parameter is sent in the type that carries its value without loss
-// (text in its own length, so a long search text is no "string truncation"), and the engine
-// converts to the column's type. Decimals go to exact columns at the column's scale, rounded
-// half away from zero as the database rounds a floating value.
+// (text in its own length), and the engine converts to the type it described for the
+// parameter. Decimals go to exact columns at the column's scale, rounded half away from zero
+// as the database rounds a floating value.
 struct InputMessage {
     IMessageMetadata* meta = nullptr;
     std::vector<unsigned char> buffer;
@@ -243,6 +382,14 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
         IMessageMetadata* described = statement->getInputMetadata(st);
         Releaser<IMessageMetadata> describedRelease{described};
         const unsigned count = described->getCount(st);
+        // Positions are matched with the values of the named parameters here: a "?" written
+        // into the text, or a name the engine does not count, would read past them.
+        if (count != values.size())
+            throw DbError(QStringLiteral("Оператор ждёт значений параметров: %1, а в его тексте "
+                                         "названо параметров: %2. Параметры задаются по имени "
+                                         "(:Имя), не знаком \"?\".")
+                              .arg(count)
+                              .arg(values.size()));
         IMetadataBuilder* builder = described->getBuilder(st);
         Releaser<IMetadataBuilder> builderRelease{builder};
         std::vector<QByteArray> texts(count);
@@ -251,6 +398,11 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
             const unsigned dtype = described->getType(st, i);
             const int dscale = described->getScale(st, i);
             auto asText = [&](const QByteArray& utf8) {
+                if (utf8.size() > MaxParamTextBytes)
+                    throw DbError(QStringLiteral("Текст слишком длинный: %1 байт, допустимо не "
+                                                 "более %2")
+                                      .arg(utf8.size())
+                                      .arg(MaxParamTextBytes));
                 texts[i] = utf8;
                 builder->setType(st, i, SQL_VARYING);
                 builder->setLength(st, i, unsigned(std::max<qsizetype>(1, utf8.size())));
@@ -443,7 +595,7 @@ Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db, IT
         return Value::lazyBlob(loader);
     }
     default:
-        return QString();
+        throw unsupportedColumn(f.name, f.type);
     }
 }
 
@@ -452,7 +604,8 @@ Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db, IT
 std::vector<const Value*> Query::boundValues() const {
     static const Value null;
     std::vector<const Value*> values;
-    for (const QString& n : impl_->paramNames) {
+    values.reserve(names_.size());
+    for (const QString& n : names_) {
         const Value* v = &null;
         for (const auto& p : params_)
             if (p.first == n)
@@ -463,20 +616,33 @@ std::vector<const Value*> Query::boundValues() const {
 }
 
 void Query::open(Transaction* tx) {
+    db_.assertOwnThread();
     close();
-    if (!tx) {
+    if (tx) {
+        checkTransaction(*tx);
+    } else {
         ownTx_ = std::make_unique<Transaction>(db_, TxKind::Read);
         tx = ownTx_.get();
     }
     try {
-        prepare(*tx);
+        const NamedSql parsed = parsedSql();
+        names_ = parsed.names;
+        prepare(*tx, parsed.positional);
+        const std::vector<const Value*> values = boundValues();
+        const std::string widened = widenedSql(parsed, values);
+        if (!widened.empty())
+            prepare(*tx, widened);
         InputMessage in;
-        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
+        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), values);
         impl_->cursor = fbi::call([&](ThrowStatusWrapper* st) {
             return impl_->statement->openCursor(st, tx->handle(), in.meta, in.buffer.data(),
                                                 impl_->outMeta, 0);
         });
         impl_->tx = tx;
+    } catch (const DbError& e) {
+        db_.noteFailure(e, tx->aliveToken());
+        ownTx_.reset();
+        throw;
     } catch (...) {
         ownTx_.reset();
         throw;
@@ -486,14 +652,27 @@ void Query::open(Transaction* tx) {
 bool Query::next() {
     if (!impl_->cursor)
         return false;
-    const bool got = fbi::call([&](ThrowStatusWrapper* st) {
-        return impl_->cursor->fetchNext(st, impl_->outBuffer.data()) == IStatus::RESULT_OK;
-    });
-    if (!got) {
-        row_ = Row(columns_, {});
-        return false;
+    db_.assertOwnThread();
+    if (impl_->alive.expired()) {
+        // The attachment of this cursor was lost (by another command) since it opened.
+        close();
+        throw fbi::goneError();
     }
-    decodeRow();
+    try {
+        const bool got = fbi::call([&](ThrowStatusWrapper* st) {
+            return impl_->cursor->fetchNext(st, impl_->outBuffer.data()) == IStatus::RESULT_OK;
+        });
+        if (!got) {
+            row_ = Row(columns_, {});
+            return false;
+        }
+        decodeRow();
+    } catch (const DbError& e) {
+        db_.noteFailure(e, impl_->alive);
+        if (impl_->alive.expired())
+            close(); // nothing more will come over a lost attachment
+        throw;
+    }
     return true;
 }
 
@@ -543,23 +722,34 @@ std::optional<Row> Query::first(Transaction* tx) {
 }
 
 void Query::execute(Transaction* tx) {
+    db_.assertOwnThread();
     close();
     std::unique_ptr<Transaction> own;
-    if (!tx) {
+    if (tx) {
+        checkTransaction(*tx);
+    } else {
         own = std::make_unique<Transaction>(db_, TxKind::Write);
         tx = own.get();
     }
-    prepare(*tx);
-    InputMessage in;
-    buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
-    fbi::call([&](ThrowStatusWrapper* st) {
-        impl_->statement->execute(st, tx->handle(), in.meta, in.buffer.data(), impl_->outMeta,
-                                  impl_->outBuffer.data());
-        rowsAffected_ = int(impl_->statement->getAffectedRecords(st));
-    });
-    impl_->tx = tx;
-    decodeRow(); // "returning" values and procedure outputs
-    impl_->tx = nullptr;
-    if (own)
-        own->commit();
+    try {
+        const NamedSql parsed = parsedSql();
+        names_ = parsed.names;
+        prepare(*tx, parsed.positional);
+        InputMessage in;
+        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
+        fbi::call([&](ThrowStatusWrapper* st) {
+            impl_->statement->execute(st, tx->handle(), in.meta, in.buffer.data(), impl_->outMeta,
+                                      impl_->outBuffer.data());
+            rowsAffected_ = int(impl_->statement->getAffectedRecords(st));
+        });
+        impl_->tx = tx;
+        decodeRow(); // "returning" values and procedure outputs
+        impl_->tx = nullptr;
+        if (own)
+            own->commit();
+    } catch (const DbError& e) {
+        impl_->tx = nullptr;
+        db_.noteFailure(e, tx->aliveToken());
+        throw;
+    }
 }

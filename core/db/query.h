@@ -7,26 +7,38 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // SQL text with named parameters (":Name_param1", ":Param_name1"; one name may occur several
 // times) turned into the positional form the engine takes. Quoted strings, quoted identifiers
 // and comments are left alone.
 struct NamedSql {
-    std::string positional;     // UTF-8, with "?" in place of each parameter
-    std::vector<QString> names; // upper-cased name of each "?", in order
+    std::string positional;      // UTF-8, with "?" in place of each parameter
+    std::vector<QString> names;  // upper-cased name of each "?", in order
+    std::vector<size_t> markers; // byte offset of each of those "?" in positional
     static NamedSql parse(const QString& sql);
 };
 
 // One statement. Parameters are set by name (letter case ignored) and keep their values until
-// changed or cleared; a parameter never set is passed as NULL.
+// changed or cleared; a parameter never set is passed as NULL. A "?" in the text is no
+// parameter: a statement whose parameters differ from its named ones is refused with DbError.
+//
+// Text parameters: a read with a text longer than the column it is compared with finds what
+// such a text matches (nothing, for that column) instead of failing with "string right
+// truncation"; a write of such a text is refused by the engine ("Текст длиннее, чем вмещает
+// поле базы данных"). A text of more than 65 535 bytes is refused with DbError.
 //
 //   Query q(db, "select * from MAINLIST where upper(ZCODE) = :Name_param1");
 //   q.setParam("Name_param1", code.toUpper());
 //   for (q.open(); q.next();) use(q.row()["ZNAME"].toText());
 //
 // Without a Transaction a read opens a read-only transaction of its own, kept until close(),
-// and a write runs in a write transaction of its own that is committed at once.
+// and a write runs in a write transaction of its own that is committed at once. A Transaction
+// handed in must belong to the same Database and to its current attachment.
+//
+// A column of a type the program does not read (arrays) fails the statement with DbError naming
+// the column.
 class Query {
 public:
     explicit Query(Database& db, const QString& sql = {});
@@ -66,12 +78,16 @@ public:
 
 private:
     struct Impl;
-    void prepare(Transaction& tx);
+    NamedSql parsedSql() const;
+    void prepare(Transaction& tx, const std::string& text);
+    std::string widenedSql(const NamedSql& parsed, const std::vector<const Value*>& values) const;
+    void checkTransaction(const Transaction& tx) const;
     std::vector<const Value*> boundValues() const;
     void decodeRow();
     Database& db_;
     QString sql_;
     std::vector<std::pair<QString, Value>> params_; // upper-cased name, value
+    std::vector<QString> names_;                    // the name of each "?" of the statement
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Transaction> ownTx_;
     std::shared_ptr<const Columns> columns_;

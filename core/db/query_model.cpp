@@ -1,5 +1,22 @@
 #include "query_model.h"
 
+#include <QMetaObject>
+#include <QtDebug>
+#include <exception>
+
+namespace {
+
+QueryModel::FetchFailureHandler& DefaultFetchFailureHandler() {
+    static QueryModel::FetchFailureHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void QueryModel::setDefaultFetchFailureHandler(FetchFailureHandler handler) {
+    DefaultFetchFailureHandler() = std::move(handler);
+}
+
 QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), query_(db) {}
 
 QueryModel::~QueryModel() = default;
@@ -43,7 +60,7 @@ void QueryModel::open() {
             hookByColumn_[size_t(i)] = hook;
     }
     endReset();
-    fetchMore();
+    fetchBatch();
 }
 
 void QueryModel::close() {
@@ -70,7 +87,7 @@ bool QueryModel::isOpen() const {
 
 void QueryModel::fetchAll() {
     while (canFetchMore())
-        fetchMore();
+        fetchBatch();
 }
 
 void QueryModel::setDisplayHook(const QString& column, DisplayHook hook) {
@@ -139,23 +156,60 @@ bool QueryModel::canFetchMore(const QModelIndex& parent) const {
 void QueryModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || atEnd_ || notifying_)
         return;
+    try {
+        fetchBatch();
+    } catch (const DbError& e) {
+        reportFetchFailure(e);
+    } catch (const std::exception& e) {
+        reportFetchFailure(DbError(QString::fromUtf8(e.what())));
+    }
+}
+
+void QueryModel::fetchBatch() {
+    if (atEnd_ || notifying_)
+        return;
     std::vector<Row> batch;
     batch.reserve(size_t(batchSize_));
+    std::exception_ptr failure;
     while (int(batch.size()) < batchSize_) {
-        if (!query_.next()) {
+        try {
+            if (!query_.next()) {
+                atEnd_ = true;
+                query_.close();
+                break;
+            }
+        } catch (...) {
+            failure = std::current_exception();
             atEnd_ = true;
             query_.close();
             break;
         }
         batch.push_back(query_.takeRow());
     }
-    if (batch.empty())
-        return;
-    const int first = rowCount();
-    notifying_ = true;
-    beginInsertRows({}, first, first + int(batch.size()) - 1);
-    for (Row& r : batch)
-        rows_.push_back(std::move(r));
-    endInsertRows();
-    notifying_ = false;
+    if (!batch.empty()) {
+        const int first = rowCount();
+        notifying_ = true;
+        beginInsertRows({}, first, first + int(batch.size()) - 1);
+        for (Row& r : batch)
+            rows_.push_back(std::move(r));
+        endInsertRows();
+        notifying_ = false;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QueryModel::reportFetchFailure(const DbError& error) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            emit fetchFailed(error.message());
+            const FetchFailureHandler& handler =
+                fetchFailureHandler_ ? fetchFailureHandler_ : DefaultFetchFailureHandler();
+            if (handler)
+                handler(error);
+            else
+                qWarning().noquote() << "QueryModel: a batch of rows failed:" << error.message();
+        },
+        Qt::QueuedConnection);
 }

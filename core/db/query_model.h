@@ -14,11 +14,21 @@
 //
 // Display role: the column's display hook when set, else the value's text. Qt::UserRole gives
 // the raw value's text, Qt::EditRole the same.
+//
+// A batch that fails while the view scrolls (the connection dropped, a row the engine cannot
+// compute) must not end the program: Qt's views call fetchMore() and cannot take an exception.
+// The rows fetched so far stay, fetching stops (canFetchMore() is false until the next open()),
+// and the failure is reported once control is back in the event loop, so that no message box
+// opens inside the view's own scrolling or layout: fetchFailed() is emitted and the model's
+// fetch-failure handler runs, or the process-wide default one the application installs (the
+// program shows the message under the title "Ошибка чтения данных"). Without either, the
+// message goes to qWarning(). open() and fetchAll(), which code calls, throw DbError instead.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // A display hook receives the whole row and the column's value and returns the cell text.
     using DisplayHook = std::function<QString(const Row& row, const Value& value)>;
+    using FetchFailureHandler = std::function<void(const DbError& error)>;
 
     explicit QueryModel(Database& db, QObject* parent = nullptr);
     ~QueryModel() override;
@@ -39,6 +49,12 @@ public:
     void setOnOpen(std::function<void()> hook) { onOpen_ = std::move(hook); }
     void setDisplayHook(const QString& column, DisplayHook hook);
     void setHeaderTitle(const QString& column, const QString& title);
+    // Who hears of a batch that failed while the view scrolled; an empty handler leaves it to
+    // the default one.
+    void setFetchFailureHandler(FetchFailureHandler handler) {
+        fetchFailureHandler_ = std::move(handler);
+    }
+    static void setDefaultFetchFailureHandler(FetchFailureHandler handler);
 
     int columnIndex(const QString& name) const; // -1 when absent
     QString columnName(int column) const;
@@ -53,8 +69,15 @@ public:
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
 
+signals:
+    // A batch failed while the view scrolled; message is DbError::message().
+    void fetchFailed(const QString& message);
+
 private:
     void endReset();
+    // Fetches one batch; on a failure keeps the rows read before it, stops and throws DbError.
+    void fetchBatch();
+    void reportFetchFailure(const DbError& error);
     Query query_;
     std::vector<Row> rows_;
     std::shared_ptr<const Columns> columns_;
@@ -62,6 +85,7 @@ private:
     std::map<QString, DisplayHook> hooks_; // upper-cased column name
     std::map<QString, QString> titles_;    // upper-cased column name
     std::function<void()> onOpen_;
+    FetchFailureHandler fetchFailureHandler_;
     bool atEnd_ = true;
     bool notifying_ = false;
     int batchSize_ = 256;

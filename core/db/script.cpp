@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "query.h"
+#include "sql_scanner.h"
 
 #include <QRegularExpression>
 
@@ -41,33 +42,27 @@ QStringList SplitScript(const QString& script) {
             out.append(s);
     };
     for (qsizetype i = 0; i < n;) {
-        const QChar c = script[i];
-        if (c == '\'' || c == '"') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            current += script.mid(i, j + 1 - i);
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-            qsizetype j = script.indexOf('\n', i);
-            i = j < 0 ? n : j;
-        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
-            qsizetype j = script.indexOf(QLatin1String("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+        const SqlSpan span = SqlSpanAt(script, i);
+        switch (span.kind) {
+        case SqlSpanKind::Quoted:
+            current += QStringView(script).mid(span.begin, span.end - span.begin);
+            i = span.end;
+            continue;
+        case SqlSpanKind::LineComment:
+            i = span.end;
+            continue;
+        case SqlSpanKind::BlockComment:
             current += ' ';
-        } else if (script.mid(i, term.size()).compare(term, Qt::CaseInsensitive) == 0) {
+            i = span.end;
+            continue;
+        case SqlSpanKind::Code:
+            break;
+        }
+        if (QStringView(script).mid(i, term.size()).compare(term, Qt::CaseInsensitive) == 0) {
             flush();
             i += term.size();
         } else {
-            current += c;
+            current += script[i];
             ++i;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -11,6 +13,10 @@ class Database;
 enum class TxKind { Read, Write, Stock };
 
 // A unit of work: commit() on success; going out of scope uncommitted rolls back.
+//
+// A transaction lives on the attachment it started on. When that attachment is lost, the
+// transaction is gone with it: commit() throws DbError (isConnectionLost()), rolling back
+// quietly lets go of it, and a Query refuses it.
 class Transaction {
 public:
     explicit Transaction(Database& db, TxKind kind = TxKind::Write);
@@ -21,13 +27,18 @@ public:
     void commit();
     void rollback();
     bool isActive() const { return tx_ != nullptr; }
+    // Active, but its attachment was lost (or closed) since it started.
+    bool isGone() const { return tx_ != nullptr && alive_.expired(); }
     TxKind kind() const { return kind_; }
     Database& database() const { return db_; }
 
     Firebird::ITransaction* handle() const { return tx_; }
+    // The alive token of the attachment the transaction started on.
+    const std::weak_ptr<const int>& aliveToken() const { return alive_; }
 
 private:
     Database& db_;
     TxKind kind_;
     Firebird::ITransaction* tx_ = nullptr;
+    std::weak_ptr<const int> alive_;
 };

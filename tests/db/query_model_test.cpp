@@ -101,4 +101,86 @@ TEST_F(QueryModelTest, OpenCursorDoesNotBlockWritesOfTheSameRows) {
     EXPECT_EQ(model.rowCount(), 500);
 }
 
+// A row the engine cannot compute (a division by zero at ID 51) fails the batch that meets it.
+// The view that asked must not see an exception: Qt would end the program.
+class FetchFailureTest : public QueryModelTest {
+protected:
+    void SetUp() override {
+        QueryModelTest::SetUp();
+        fill(100);
+        model.setBatchSize(20);
+        model.setSql("select ID, 100 / (ID - 51) as Q from MAINLIST order by ID");
+    }
+    void TearDown() override {
+        QueryModel::setDefaultFetchFailureHandler({});
+        QueryModelTest::TearDown();
+    }
+    QueryModel model{db};
+};
+
+TEST_F(FetchFailureTest, KeepsTheRowsStopsAndReportsOnceBackInTheEventLoop) {
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy failed(&model, &QueryModel::fetchFailed);
+    std::vector<QString> handled;
+    model.setFetchFailureHandler([&](const DbError& e) { handled.push_back(e.message()); });
+    model.open();
+    model.fetchMore();
+    ASSERT_EQ(model.rowCount(), 40);
+
+    EXPECT_NO_THROW(model.fetchMore());
+    EXPECT_EQ(model.rowCount(), 50) << "the rows before the failing one are kept";
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.data(model.index(49, 0)).toString(), "50");
+    EXPECT_TRUE(handled.empty()) << "no message box inside the view's own call";
+
+    ASSERT_TRUE(failed.wait(2000));
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_TRUE(handled[0].contains("divide by zero", Qt::CaseInsensitive))
+        << handled[0].toStdString();
+    EXPECT_EQ(failed.first().first().toString(), handled[0]);
+
+    model.fetchMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.size(), 1u) << "stopped: nothing more is fetched or reported";
+}
+
+TEST_F(FetchFailureTest, TheDefaultHandlerHearsOfModelsWithoutTheirOwn) {
+    std::vector<QString> handled;
+    QueryModel::setDefaultFetchFailureHandler(
+        [&](const DbError& e) { handled.push_back(e.message()); });
+    model.open();
+    model.fetchMore();
+    model.fetchMore();
+    model.fetchMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.size(), 1u);
+    EXPECT_EQ(model.rowCount(), 50);
+
+    // Its own handler takes precedence.
+    int own = 0;
+    model.setFetchFailureHandler([&](const DbError&) { ++own; });
+    model.open();
+    EXPECT_THROW(model.fetchAll(), DbError);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own, 0) << "fetchAll() is called by code: it throws instead";
+    model.open();
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(handled.size(), 1u);
+}
+
+TEST_F(FetchFailureTest, CodeThatFetchesEverythingGetsTheError) {
+    model.open();
+    EXPECT_THROW(model.fetchAll(), DbError);
+    EXPECT_EQ(model.rowCount(), 50);
+    EXPECT_FALSE(model.canFetchMore());
+    // A first batch that fails fails open() itself, whose caller shows the message.
+    model.setBatchSize(100);
+    EXPECT_THROW(model.open(), DbError);
+    EXPECT_EQ(model.rowCount(), 50);
+    EXPECT_FALSE(model.canFetchMore());
+}
+
 } // namespace

@@ -153,6 +153,80 @@ TEST_F(QueryTest, StatementsSurviveAReconnect) {
     EXPECT_EQ(q.first().value()["N"].toInt(), 1);
 }
 
+struct MismatchCase {
+    const char* name;
+    const char* sql;
+    bool paramCheck;
+    friend void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ParameterMismatch : public DbTest, public ::testing::WithParamInterface<MismatchCase> {};
+
+// Values are matched with the statement's parameters by name: a "?" has no name, and a statement
+// whose parameters the names do not cover is refused instead of reading past the values.
+TEST_P(ParameterMismatch, IsRefused) {
+    const MismatchCase& c = GetParam();
+    Query q(db, c.sql);
+    q.setParamCheck(c.paramCheck);
+    q.setParam("c", "A");
+    for (auto run :
+         {+[](Query& query) { query.fetchAll(); }, +[](Query& query) { query.execute(); }}) {
+        try {
+            run(q);
+            FAIL() << "ran";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("Оператор ждёт значений параметров")) << e.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ParameterMismatch,
+    ::testing::Values(MismatchCase{"Positional", "select ID from MAINLIST where ID = ?", true},
+                      MismatchCase{"PositionalBesideNamed",
+                                   "select ID from MAINLIST where ZCODE = :c and ID = ?", true},
+                      MismatchCase{"NamesNotParsed", "select ID from MAINLIST where ID = ?",
+                                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, ATransactionOfAnotherDatabaseIsRefused) {
+    Database other;
+    other.connect(dbPath);
+    Transaction tx(other);
+    Query read(db, "select count(*) as N from MAINLIST");
+    Query write(db, "insert into SKLADS (ID, SKLAD) values (1, 'Склад 1')");
+    for (auto run : {+[](Query&q, Transaction*t) { q.first(t); },
+                     +[](Query&q, Transaction*t) { q.execute(t); }}) {
+        for (Query* q : {&read, &write}) {
+            try {
+                run(*q, &tx);
+                FAIL() << "ran in another connection's transaction";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().startsWith("Транзакция начата в другом подключении"))
+                    << e.what();
+            }
+        }
+    }
+    tx.commit();
+    EXPECT_EQ(Query(db, "select count(*) as N from SKLADS").first().value()["N"].toInt(), 0);
+}
+
+TEST_F(QueryTest, ColumnsOfTypesTheProgramDoesNotReadAreAnError) {
+    RunScript(db, "create table TARR (ID integer, CELLS integer[3]);\n"
+                  "insert into TARR (ID) values (1);");
+    Query q(db, "select ID, CELLS from TARR");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            q.fetchAll();
+            FAIL() << "read";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("CELLS")) << e.what();
+            EXPECT_TRUE(e.message().contains("ARRAY")) << e.what();
+        }
+    }
+    EXPECT_EQ(Query(db, "select ID from TARR").first().value()["ID"].toInt(), 1);
+}
+
 TEST_F(QueryTest, UnknownFieldNameIsAnError) {
     auto row = Query(db, "select 1 as A from RDB$DATABASE").first();
     ASSERT_TRUE(row);
@@ -176,17 +250,58 @@ TEST_F(QueryTest, ScriptRunnerCreatesProceduresThatUseTheirOwnVariables) {
 
 class ConnectionTest : public DbTest {};
 
-TEST_F(ConnectionTest, LocalhostWithoutAServerFallsBackToTheEmbeddedEngine) {
+class LocalServerFallback : public DbTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocalServerFallback, WithoutAServerTheEmbeddedEngineOpensTheFile) {
+    const QString prefix = GetParam();
     db.disconnect();
-    // A plain "localhost:" string is the local server, whose absence is normal on a single
+    // A plain local server string is the local server, whose absence is normal on a single
     // workstation; a path whose file is missing is still an error.
-    db.connect("localhost:" + dbPath);
+    db.connect(prefix + dbPath);
     if (!db.usedEmbeddedFallback())
         GTEST_SKIP() << "a Firebird server answers on the default port here";
     EXPECT_EQ(Query(db, "select count(*) as N from KURS").first().value()["N"].toInt(), 0);
     db.disconnect();
-    EXPECT_THROW(db.connect("localhost:" + dir.path() + "/missing.fdb"), DbError);
+    try {
+        db.connect(prefix + dir.path() + "/missing.fdb");
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isFileMissing()) << e.message().toStdString();
+    }
     EXPECT_FALSE(db.isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, LocalServerFallback,
+                         ::testing::Values("localhost:", "LocalHost:", "127.0.0.1:"));
+
+TEST_F(ConnectionTest, AServerThatDoesNotAnswerIsANetworkFailure) {
+    db.disconnect();
+    // A port given, or another host: no fallback, whatever the path.
+    try {
+        db.connect("127.0.0.1/1:" + dbPath);
+        FAIL() << "connected";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isNetworkFailure()) << e.message().toStdString();
+        EXPECT_FALSE(e.isConnectionLost());
+    }
+    EXPECT_FALSE(db.usedEmbeddedFallback());
+    EXPECT_FALSE(db.isConnected());
+}
+
+// An attachment that fails to detach (here: a transaction still open on it) is let go of, and
+// its failure belongs to it: the new connection opens, and the old transaction no longer holds
+// its locks.
+TEST_F(ConnectionTest, ConnectingAgainLetsGoOfAnAttachmentThatFailsToDetach) {
+    db.execute("insert into SKLADS (ID, SKLAD) values (1, 'Склад 1')");
+    Transaction open(db);
+    Query hold(db, "update SKLADS set SKLAD = 'Склад 2' where ID = 1");
+    hold.execute(&open);
+
+    EXPECT_NO_THROW(db.connect(dbPath));
+    EXPECT_TRUE(open.isGone());
+    Query again(db, "update SKLADS set SKLAD = 'Склад 3' where ID = 1");
+    EXPECT_NO_THROW(again.execute());
+    EXPECT_EQ(Query(db, "select SKLAD from SKLADS").first().value()["SKLAD"].toText(), "Склад 3");
 }
 
 TEST_F(ConnectionTest, MissingFileGivesTheDatabaseMessage) {

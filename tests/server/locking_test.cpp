@@ -1,15 +1,16 @@
 #include "core/db/query.h"
 #include "core/db/query_model.h"
 #include "db_fixture.h"
+#include "loopback_server.h"
+
+#include <QElapsedTimer>
+#include <future>
+#include <thread>
 
 namespace {
 
 // Two workstations on one database through the Firebird server on loopback that the test run
 // starts (scripts/fb_server.sh).
-QString ServerPrefix() {
-    const QString port = qEnvironmentVariable("KORVEX_FB_PORT", "3051");
-    return "localhost/" + port + ":";
-}
 
 class TwoWorkstations : public ::testing::Test {
 protected:
@@ -84,16 +85,76 @@ TEST_F(TwoWorkstations, StockTransactionWaitsForTheLockThenGivesUp) {
     sell.setParam("id", id);
     sell.execute(&holding);
 
-    second.setStockLockTimeout(1);
+    // The engine counts the timeout in whole seconds on a coarse clock: a wait of 1 s may end
+    // after 0.7 s, one of 2 s after more than 1 s.
+    second.setStockLockTimeout(2);
     Transaction stock(second, TxKind::Stock);
     Query lock(second, "select ZCOUNT from MAINLIST where ID = :id with lock");
     lock.setParam("id", id);
+    QElapsedTimer waited;
+    waited.start();
     try {
         lock.first(&stock);
         FAIL() << "the locked row was read for update";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.code() << " " << e.message().toStdString();
     }
+    // A "no wait" transaction would have failed at once.
+    EXPECT_GE(waited.elapsed(), 1000) << "gave up without waiting for the lock";
+}
+
+// The other workstation's sale ends while this one waits: the stock operation goes on with the
+// stock that sale left, instead of failing.
+TEST_F(TwoWorkstations, StockTransactionGetsTheRowWhenTheOtherWorkstationCommits) {
+    std::promise<void> locked;
+    std::future<void> isLocked = locked.get_future();
+    std::exception_ptr otherFailure;
+    // Each Database is used from the thread that made it.
+    std::thread other([&, path = first.connectionString()] {
+        bool signalled = false;
+        try {
+            Database third;
+            third.connect(path);
+            Transaction holding(third);
+            Query sell(third, "update MAINLIST set ZCOUNT = 0 where ID = :id");
+            sell.setParam("id", id);
+            sell.execute(&holding);
+            locked.set_value();
+            signalled = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            holding.commit();
+        } catch (...) {
+            if (signalled)
+                otherFailure = std::current_exception();
+            else
+                locked.set_exception(std::current_exception());
+        }
+    });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable())
+                t.join();
+        }
+    } join{other};
+    ASSERT_EQ(isLocked.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_NO_THROW(isLocked.get());
+
+    second.setStockLockTimeout(5);
+    Transaction stock(second, TxKind::Stock);
+    Query lock(second, "select ZCOUNT from MAINLIST where ID = :id with lock");
+    lock.setParam("id", id);
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<Row> row;
+    EXPECT_NO_THROW(row = lock.first(&stock));
+    const qint64 elapsed = waited.elapsed();
+    other.join();
+    ASSERT_FALSE(otherFailure);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE((*row)["ZCOUNT"].toDecimal().isZero()) << "read the stock before the other sale";
+    EXPECT_GE(elapsed, 400) << "the row was not locked while it was read";
+    stock.commit();
 }
 
 TEST_F(TwoWorkstations, StockTransactionSeesTheOtherWorkstationsCommittedStock) {

@@ -25,3 +25,10 @@ void DbTest::SetUp() {
 void DbTest::TearDown() {
     db.disconnect();
 }
+
+void EndOtherAttachments(const QString& connectionString) {
+    Database admin;
+    admin.connect(connectionString);
+    admin.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+    admin.disconnect();
+}

@@ -26,3 +26,7 @@ protected:
     QString dbPath;
     Database db;
 };
+
+// Ends every other attachment to the database, as an administrator would with
+// "delete from MON$ATTACHMENTS": their next command fails as a lost connection.
+void EndOtherAttachments(const QString& connectionString);
