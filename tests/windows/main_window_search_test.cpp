@@ -74,7 +74,7 @@ struct BoxAction {
     const char* name;
     std::function<void(MainWindowSearchTest&, TForm1&)> act;
     int runs;              // statements of the goods list the action runs
-    const char* nothing;   // "Ничего не найдено" shown once for this text, else null
+    bool nothingFound;     // "Ничего не найдено" is shown, once
     const char* currentId; // the current goods row afterwards ("(none)"), null for any
 };
 void PrintTo(const BoxAction& a, std::ostream* out) {
@@ -91,7 +91,7 @@ TEST_P(MainWindowBoxActionTest, RunsOncePerActionAndNeverOnLeavingTheBox) {
     Search("w712");
     runs = 0;
     MessageRecorder messages;
-    if (a.nothing)
+    if (a.nothingFound)
         messages.expectInfo("Информация", "Ничего не найдено");
     a.act(*this, *form);
     EXPECT_EQ(runs, a.runs);
@@ -108,34 +108,34 @@ INSTANTIATE_TEST_SUITE_P(
                                     t.Press(f.ComboBox2, Qt::Key_Return);
                                     t.Leave(f.ComboBox2);
                                 },
-                                1, nullptr, "5"},
+                                1, false, "5"},
                       BoxAction{"SearchEnterWithoutResultThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox2, "нет такого");
                                     t.Press(f.ComboBox2, Qt::Key_Return);
                                     t.Leave(f.ComboBox2);
                                 },
-                                1, "нет такого", "(none)"},
+                                1, true, "(none)"},
                       BoxAction{"SearchTypedAnEntryOfTheHistoryThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox2, "w712");
                                     t.Leave(f.ComboBox2);
                                 },
-                                0, nullptr, nullptr},
+                                0, false, nullptr},
                       BoxAction{"SearchPickedFromTheHistoryThenTypedAnotherEntryThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Pick(f.ComboBox2, "w712");
                                     t.Type(f.ComboBox2, "bosch");
                                     t.Leave(f.ComboBox2);
                                 },
-                                1, nullptr, nullptr},
+                                1, false, nullptr},
                       BoxAction{"SearchButtonThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox2, "knecht");
                                     QTest::mouseClick(f.SpeedButton19, Qt::LeftButton);
                                     t.Leave(f.ComboBox2);
                                 },
-                                1, nullptr, "1"},
+                                1, false, "1"},
                       BoxAction{"ScannedBarcodesThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     QTest::mouseClick(f.CheckBox3, Qt::LeftButton);
@@ -150,26 +150,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     }
                                     t.Leave(f.ComboBox2);
                                 },
-                                3, nullptr, "1"},
+                                3, false, "1"},
                       BoxAction{"NameTypedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox1, "Свеч"); // a fill for each letter
                                     t.Leave(f.ComboBox1);
                                 },
-                                4, nullptr, "5"},
+                                4, false, "5"},
                       BoxAction{"NamePickedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Pick(f.ComboBox1, "Свеча зажигания");
                                     t.Leave(f.ComboBox1);
                                 },
-                                1, nullptr, "5"},
+                                1, false, "5"},
                       BoxAction{"NameEnterDoesNothing",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Pick(f.ComboBox1, "Колодки тормозные");
                                     t.Press(f.ComboBox1, Qt::Key_Return);
                                     t.Leave(f.ComboBox1);
                                 },
-                                1, nullptr, "4"}),
+                                1, false, "4"}),
     [](const ::testing::TestParamInfo<BoxAction>& info) { return info.param.name; });
 
 // --- A long list scrolled by the clerk ------------------------------------------------------
@@ -179,12 +179,14 @@ protected:
     void SetUp() override {
         MainWindowSearchTest::SetUp();
         // Sixty spark plugs "Свеча 10" to "Свеча 69" (codes PL.., shelves S..): several batches
-        // of the goods list, listed by name before "Свеча зажигания".
-        for (int id = 10; id < 70; ++id) {
-            const QByteArray n = QByteArray::number(id);
-            AddGoods(id, "PL" + n, "Свеча " + n, "", "S" + n, "NGK", "1", "40", "Лей",
-                     "Зажигание#Прочее", "Главный склад", "", {});
-        }
+        // of the goods list, listed by name before "Свеча зажигания". One commit, not sixty.
+        Query plugs(db, "execute block as declare i integer = 10; begin while (i < 70) do begin "
+                        "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZBRAND, ZCOUNT, ZZAKCENA, "
+                        "ZPRODCENA, ZODOPLATI, ZNAMEPHOTOS, ZSKLAD) values (:i, 'PL' || :i, "
+                        "'Свеча ' || :i, 'S' || :i, 'NGK', 1, 40, 40, 'Лей', 'Зажигание#Прочее', "
+                        "'Главный склад'); i = i + 1; end end");
+        plugs.setParamCheck(false); // ":i" is the block's own variable
+        plugs.execute();
         // Batches of more rows than the grid shows, so that the grid asks for the next one only
         // as it is scrolled.
         dm.IBQuery1->setBatchSize(20);
