@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,9 @@ constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
 std::function<void()> g_onTerminate;
 QSocketNotifier* g_notifier = nullptr;
+// What handled each signal before: removing the handler puts it back.
+struct sigaction g_previous[std::size(Signals)];
+bool g_installed = false;
 
 // Only what is safe inside a signal handler: one write to a non-blocking pipe.
 void OnSignal(int) {
@@ -49,13 +53,17 @@ void InstallTerminationHandler(std::function<void()> onTerminate) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : Signals)
-        ::sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(Signals); ++i)
+        ::sigaction(Signals[i], &action, g_installed ? nullptr : &g_previous[i]);
+    g_installed = true;
 }
 
 void RemoveTerminationHandler() {
-    for (int s : Signals)
-        ::signal(s, SIG_DFL);
+    if (g_installed) {
+        for (size_t i = 0; i < std::size(Signals); ++i)
+            ::sigaction(Signals[i], &g_previous[i], nullptr);
+        g_installed = false;
+    }
     g_onTerminate = nullptr;
     delete g_notifier;
     g_notifier = nullptr;

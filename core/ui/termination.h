@@ -10,5 +10,6 @@
 // Install after the database engine is loaded (the first connection), since loading it sets its
 // own handlers. Installing again replaces the callback. No-op where the platform has no signals.
 void InstallTerminationHandler(std::function<void()> onTerminate);
-// Puts the default handling back (for tests).
+// Drops the callback and puts back the handling the signals had before the first install; the
+// owner of the callback calls it before the callback's objects go.
 void RemoveTerminationHandler();

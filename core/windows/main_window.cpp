@@ -9,6 +9,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/termination.h"
 #include "core/ui/zero_stock_delegate.h"
+#include "core/windows/command_combo_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -112,7 +113,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Timer2->start();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The handler calls back into this window; a signal after it is gone must not.
+    if (terminationHandled_)
+        RemoveTerminationHandler();
+}
 
 void TForm1::BuildControls() {
     auto* central = new QWidget(this);
@@ -129,17 +134,15 @@ void TForm1::BuildControls() {
     ComboBox3->setToolTip("Список складов");
     ComboBox3->addItem("Главный склад");
     ComboBox3->setMinimumWidth(150);
-    ComboBox1 = new QComboBox(central);
+    auto* names = new CommandComboBox(central);
+    ComboBox1 = names;
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setToolTip("Группа запчастей");
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumWidth(220);
-    ComboBox2 = new QComboBox(central);
+    auto* search = new CommandComboBox(central);
+    ComboBox2 = search;
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->setToolTip("Поиск по базе");
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->setMinimumWidth(220);
     ComboBox2->setEditText("Поиск...");
     SpeedButton19 = new QToolButton(central);
@@ -250,10 +253,11 @@ void TForm1::BuildControls() {
     });
     connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
     // Only what the user does counts as a change: filling the list selects its first entry
-    // without listing goods.
+    // without listing goods. Enter in the name list does nothing.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Change);
-    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, &TForm1::SpeedButton19Click);
+    connect(names, &CommandComboBox::chosen, this, &TForm1::ComboBox1Change);
+    connect(search, &CommandComboBox::chosen, this, &TForm1::SpeedButton19Click);
+    connect(search, &CommandComboBox::entered, this, &TForm1::SpeedButton19Click);
     connect(SpeedButton19, &QToolButton::clicked, this, &TForm1::SpeedButton19Click);
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { ComboBox2->setFocus(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
@@ -265,9 +269,9 @@ void TForm1::BuildControls() {
             &TForm1::DBGrid1TitleClick);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TForm1::ColumnResized);
-    for (QObject* watched : {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox2),
-                             static_cast<QObject*>(DBGrid1), static_cast<QObject*>(Image2),
-                             static_cast<QObject*>(Image1), static_cast<QObject*>(GroupBox1)})
+    for (QObject* watched : {static_cast<QObject*>(ComboBox2), static_cast<QObject*>(DBGrid1),
+                             static_cast<QObject*>(Image2), static_cast<QObject*>(Image1),
+                             static_cast<QObject*>(GroupBox1)})
         watched->installEventFilter(this);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TForm1::ExitCommand);
@@ -313,6 +317,7 @@ void TForm1::FormShow() {
     UpdateCommandStates();
     // After the first connection, which loaded the engine and its own signal handling.
     InstallTerminationHandler([this] { SessionEnd(); });
+    terminationHandled_ = true;
 }
 
 // The desktop session is ending: everything the exit command saves is saved, without asking.
@@ -444,13 +449,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == ComboBox2 && enter && !ComboBox2->view()->isVisible()) {
-            SpeedButton19Click();
-            return true;
-        }
-        if (watched == ComboBox1 && enter && !ComboBox1->view()->isVisible())
-            return true; // Enter in the name list does nothing
         if (watched == DBGrid1 && key == Qt::Key_Delete) {
             DeleteCommand();
             return true;

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/row.h"
+#include "core/shop/access_rights.h"
 #include "core/shop/basket_summary.h"
 #include "core/startup/startup.h"
 
@@ -164,8 +165,9 @@ public:
     // The current row of the goods grid (of IBQuery1), and of the analogues grid.
     std::optional<Row> CurrentGoodsRow() const;
     std::optional<Row> CurrentAnalogueRow() const;
-    // Closes and reopens the goods list with its statement and parameters; the first row becomes
-    // current. False (after a message) when the database refused.
+    // Closes and reopens the goods list with its statement and parameters. The current goods
+    // item stays current when it is still listed; otherwise no row is current. False (after a
+    // message) when the database refused.
     bool ReopenGoods();
     // Makes the first row whose ZCODE equals `code` current (fetching as far as needed).
     bool LocateGoodsCode(const QString& code);
@@ -232,6 +234,12 @@ private:
         int mode = -1;         // FormMode set before showing; -1 for none
         bool modeless = false; // shown without blocking the main window
         std::vector<QPointer<QObject>> controls;
+        std::optional<GuardedCommand> guard; // disabled where the access level refuses it
+    };
+    // An item of a menu shown only where the access level allows its command.
+    struct GuardedItem {
+        QPointer<QAction> action;
+        GuardedCommand command;
     };
 
     void BuildControls();
@@ -242,12 +250,30 @@ private:
 
     QToolButton* ToolButton(const QString& caption, const QString& hint);
     QAction* WindowAction(QMenu* menu, const QString& caption, int form, int mode = -1);
-    void BindWindow(QObject* control, int form, int mode = -1, bool modeless = false);
+    QAction* GuardedWindowAction(QMenu* menu, const QString& caption, int form,
+                                 GuardedCommand guard);
+    void BindWindow(QObject* control, int form, int mode = -1, bool modeless = false,
+                    std::optional<GuardedCommand> guard = std::nullopt);
     static bool FormAvailable(int form, int mode = -1);
     bool OpenForm(int form, int mode = -1);
-    void BindGoodsCommand(QObject* control, int form, int mode = -1);
+    void BindGoodsCommand(QObject* control, int form, int mode = -1,
+                          std::optional<GuardedCommand> guard = std::nullopt);
+    // The access level of the session allows the command (core/shop/access_rights.h).
+    static bool Permitted(GuardedCommand command);
+    // Shows each guarded menu item as the access level allows; run each time a menu opens.
+    void ApplyAccess();
 
-    bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle);
+    // Where the clerk is in the goods list: the current item's ID (empty for none) and how many
+    // rows had been read.
+    struct GoodsPlace {
+        QString id;
+        int fetched = 0;
+    };
+    GoodsPlace CurrentGoodsPlace() const;
+    bool KeepCurrentGoods(const GoodsPlace& place); // false: no row is current
+
+    bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
+                   bool keepCurrent);
     bool FillGoods(const GoodsStatement& statement, const QString& errorTitle);
     void EmptyGoods();
     void LoadGroupTree();  // throws DbError
@@ -263,11 +289,12 @@ private:
 
     TDataModule11* bound_ = nullptr;
     std::vector<Command> commands_;
-    std::vector<QPointer<QObject>> cardControls_;
+    std::vector<GuardedItem> guardedItems_;
     QImage picture_;
     std::array<int, 13> widths_{}; // last known width of each goods grid column, hidden or not
     bool applyingWidths_ = false;
     bool cardLocked_ = false;
     bool shown_ = false;
     bool exiting_ = false;
+    bool terminationHandled_ = false; // this window's handler takes the end of the session
 };

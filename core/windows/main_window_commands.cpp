@@ -18,8 +18,11 @@
 
 // --- Goods-row commands ----------------------------------------------------------------------
 
+// A command the access level refuses does nothing however it is triggered: its menu items are
+// hidden, but its key, button and double-click reach it all the same.
+
 void TForm1::CardCommand() {
-    if (!FormAvailable(4))
+    if (!Permitted(GuardedCommand::GoodsCard) || !FormAvailable(4))
         return;
     if (!RowChosen()) {
         ShowError("Ошибка", "Выберите товар из списка!");
@@ -70,7 +73,7 @@ void TForm1::AddToBasketCommand() {
 }
 
 void TForm1::MoveCommand() {
-    if (!FormAvailable(43))
+    if (!Permitted(GuardedCommand::MoveGoods) || !FormAvailable(43))
         return;
     if (Stock(CurrentGoodsRow()).sign() <= 0) {
         ShowError("Ошибка", "Товара нет, перемещение запрещено!");
@@ -90,6 +93,8 @@ void TForm1::OrderCommand() {
 }
 
 void TForm1::DeleteCommand() {
+    if (!Permitted(GuardedCommand::DeleteGoods))
+        return;
     const std::optional<Row> row = CurrentGoodsRow();
     const QString code = Code(row);
     if (code.isEmpty() || !row->has("ID")) {
@@ -138,6 +143,8 @@ void TForm1::CalculatorCommand() {
 // --- The database as a whole -----------------------------------------------------------------
 
 void TForm1::ClearCommand(const ClearingItem& item) {
+    if (!Permitted(GuardedCommand::ClearTables))
+        return;
     if (!AskYesNo("Внимание!", item.question, false))
         return;
     {

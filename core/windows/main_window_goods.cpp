@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -44,16 +45,19 @@ void MakeFirstRowCurrent(QTableView* grid) {
 // --- Filling ---------------------------------------------------------------------------------
 
 bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitle) {
-    return FillGoods(statement.sql, &statement.params, errorTitle);
+    return FillGoods(statement.sql, &statement.params, errorTitle, false);
 }
 
 // Every filling command: the picture back to "no photo", the goods list reopened on the new
 // statement (parameters replaced, or kept when `params` is null), the column widths, the
-// analogues emptied. A statement the database refuses leaves the list closed.
-bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle) {
+// analogues emptied. A statement the database refuses leaves the list closed. A new list starts
+// on its first row; a refill of the same list (`keepCurrent`) keeps the clerk's item.
+bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
+                       bool keepCurrent) {
     LoadNoPhoto();
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
     QueryModel& query = *dm().IBQuery1;
+    const GoodsPlace place = CurrentGoodsPlace();
     bool ok = true;
     QString failure;
     DBGrid1->setUpdatesEnabled(false);
@@ -72,7 +76,9 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
         failure = e.message();
     }
     DBGrid1->setUpdatesEnabled(true);
-    if (ok)
+    if (ok && keepCurrent)
+        KeepCurrentGoods(place);
+    else if (ok)
         MakeFirstRowCurrent(DBGrid1);
     ApplyColsWidth(DBGrid1);
     if (!ok) {
@@ -120,6 +126,7 @@ void TForm1::EmptyAnalogues() {
 
 bool TForm1::ReopenGoods() {
     QueryModel& query = *dm().IBQuery1;
+    const GoodsPlace place = CurrentGoodsPlace();
     try {
         query.close();
         query.open();
@@ -128,8 +135,52 @@ bool TForm1::ReopenGoods() {
         ShowError("Ошибка открытия списка товара", e.message());
         return false;
     }
-    MakeFirstRowCurrent(DBGrid1);
+    if (!KeepCurrentGoods(place)) {
+        // The analogues and picture shown were those of the item that is no longer current.
+        EmptyAnalogues();
+        LoadNoPhoto();
+    }
     return true;
+}
+
+TForm1::GoodsPlace TForm1::CurrentGoodsPlace() const {
+    const std::optional<Row> row = CurrentGoodsRow();
+    GoodsPlace place;
+    if (row && row->has("ID"))
+        place.id = (*row)["ID"].toText();
+    const QueryModel* query = GoodsColumns1->queryModel();
+    place.fetched = query ? query->fetchedRows() : 0;
+    return place;
+}
+
+// A refill must not move the clerk to another item: the next Delete, "Продать" or "Карточка"
+// acts on the current row. The item is looked for as far as the list had been read (the clerk
+// cannot have been further down), not to the end of a list of 100 000 rows. Not found, no row
+// is current, so the next command asks for a choice instead of taking whatever row came first.
+bool TForm1::KeepCurrentGoods(const GoodsPlace& place) {
+    QueryModel& query = *dm().IBQuery1;
+    const int column = query.columnIndex("ID");
+    if (!place.id.isEmpty() && column >= 0) {
+        for (int row = 0; row < std::max(place.fetched, 1); ++row) {
+            if (row >= query.rowCount()) {
+                if (!query.canFetchMore())
+                    break;
+                query.fetchMore();
+                if (row >= query.rowCount())
+                    break;
+            }
+            if (query.rowAt(row)[column].toText() == place.id) {
+                DBGrid1->setCurrentIndex(GoodsColumns1->index(row, 1));
+                DBGrid1->scrollTo(DBGrid1->currentIndex());
+                return true;
+            }
+        }
+    }
+    // Set rather than left unset: a view without a current index takes its first row as current
+    // when it gets the focus.
+    DBGrid1->setCurrentIndex(QModelIndex());
+    DBGrid1->clearSelection();
+    return false;
 }
 
 bool TForm1::LocateGoodsCode(const QString& code) {
@@ -213,7 +264,7 @@ void TForm1::DBGrid1TitleClick(int column) {
     const std::optional<QString> sql = SortedSql(query.sql(), GoodsColumns1->fieldName(column));
     if (!sql)
         return;
-    FillGoods(*sql, nullptr, "Ошибка сортировки");
+    FillGoods(*sql, nullptr, "Ошибка сортировки", true);
 }
 
 // --- Refresh and the group tree --------------------------------------------------------------

@@ -33,11 +33,17 @@ template <class Slot> void OnTrigger(QObject* control, QObject* context, Slot sl
         QObject::connect(button, &QAbstractButton::clicked, context, slot);
 }
 
-bool UserLevel() {
-    return Session::AccessLevel() == 2;
+} // namespace
+
+bool TForm1::Permitted(GuardedCommand command) {
+    return Allowed(command, Session::AccessLevel());
 }
 
-} // namespace
+void TForm1::ApplyAccess() {
+    for (const GuardedItem& item : guardedItems_)
+        if (item.action)
+            item.action->setVisible(Permitted(item.command));
+}
 
 bool TForm1::FormAvailable(int form, int mode) {
     QWidget* window = Forms::Get(form);
@@ -58,13 +64,20 @@ bool TForm1::OpenForm(int form, int mode) {
     return true;
 }
 
-void TForm1::BindGoodsCommand(QObject* control, int form, int mode) {
-    commands_.push_back({form, mode, false, {control}});
+void TForm1::BindGoodsCommand(QObject* control, int form, int mode,
+                              std::optional<GuardedCommand> guard) {
+    commands_.push_back({form, mode, false, {control}, guard});
 }
 
-void TForm1::BindWindow(QObject* control, int form, int mode, bool modeless) {
-    commands_.push_back({form, mode, modeless, {control}});
-    if (modeless) {
+void TForm1::BindWindow(QObject* control, int form, int mode, bool modeless,
+                        std::optional<GuardedCommand> guard) {
+    commands_.push_back({form, mode, modeless, {control}, guard});
+    if (guard) {
+        OnTrigger(control, this, [this, form, mode, guard] {
+            if (Permitted(*guard))
+                OpenForm(form, mode);
+        });
+    } else if (modeless) {
         OnTrigger(control, this, [form] {
             if (QWidget* window = Forms::Get(form)) {
                 window->show();
@@ -83,9 +96,18 @@ QAction* TForm1::WindowAction(QMenu* menu, const QString& caption, int form, int
     return action;
 }
 
+QAction* TForm1::GuardedWindowAction(QMenu* menu, const QString& caption, int form,
+                                     GuardedCommand guard) {
+    QAction* action = menu->addAction(caption);
+    BindWindow(action, form, -1, false, guard);
+    guardedItems_.push_back({action, guard});
+    return action;
+}
+
 void TForm1::UpdateCommandStates() {
     for (const Command& command : commands_) {
-        const bool on = FormAvailable(command.form, command.mode);
+        const bool on = FormAvailable(command.form, command.mode) &&
+                        (!command.guard || Permitted(*command.guard));
         for (const QPointer<QObject>& control : command.controls)
             if (control)
                 SetEnabled(control, on);
@@ -117,7 +139,7 @@ void TForm1::BuildToolBar() {
     BindWindow(SpeedButton2, 2);
     SpeedButton3 = ToolButton("Карточка", "Карточка товара");
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::CardCommand);
-    BindGoodsCommand(SpeedButton3, 4);
+    BindGoodsCommand(SpeedButton3, 4, -1, GuardedCommand::GoodsCard);
     SpeedButton4 = ToolButton("Продать", "Продать товар - F5");
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SellCommand);
     BindGoodsCommand(SpeedButton4, 5);
@@ -173,21 +195,23 @@ void TForm1::BuildMenus() {
     MenuGoods->addSeparator();
     ActionCard = MenuGoods->addAction("Карточка");
     connect(ActionCard, &QAction::triggered, this, &TForm1::CardCommand);
-    BindGoodsCommand(ActionCard, 4);
+    BindGoodsCommand(ActionCard, 4, -1, GuardedCommand::GoodsCard);
+    guardedItems_.push_back({ActionCard, GuardedCommand::GoodsCard});
     ActionFullInfo = MenuGoods->addAction("Полная информация");
     connect(ActionFullInfo, &QAction::triggered, this, &TForm1::FullInfoCommand);
     BindGoodsCommand(ActionFullInfo, 7, 1);
     ActionMove = MenuGoods->addAction("Переместить на склад");
     connect(ActionMove, &QAction::triggered, this, &TForm1::MoveCommand);
-    BindGoodsCommand(ActionMove, 43);
+    BindGoodsCommand(ActionMove, 43, -1, GuardedCommand::MoveGoods);
+    guardedItems_.push_back({ActionMove, GuardedCommand::MoveGoods});
     ActionOrders = WindowAction(MenuGoods, "Заказы", 12);
     MenuGoods->addSeparator();
     ActionDelete = MenuGoods->addAction("Удалить");
     connect(ActionDelete, &QAction::triggered, this, &TForm1::DeleteCommand);
+    guardedItems_.push_back({ActionDelete, GuardedCommand::DeleteGoods});
     connect(MenuGoods, &QMenu::aboutToShow, this, [this] {
         UpdateCommandStates();
-        for (QAction* action : {ActionCard, ActionDelete, ActionMove})
-            action->setVisible(!UserLevel());
+        ApplyAccess();
     });
 
     // "Склад"
@@ -260,20 +284,21 @@ void TForm1::BuildMenus() {
     MenuDatabase = MenuService->addMenu("Работа с БД");
     ActionArchive = MenuDatabase->addAction("Архивация БД");
     connect(ActionArchive, &QAction::triggered, this, &TForm1::ArchiveCommand);
-    ActionRestore = WindowAction(MenuDatabase, "Восстановление БД", 27);
+    ActionRestore =
+        GuardedWindowAction(MenuDatabase, "Восстановление БД", 27, GuardedCommand::RestoreDatabase);
     MenuClear = MenuService->addMenu("Очистить");
+    guardedItems_.push_back({MenuClear->menuAction(), GuardedCommand::ClearTables});
     for (const ClearingItem& item : ClearingItems()) {
         QAction* action = MenuClear->addAction(item.caption);
         connect(action, &QAction::triggered, this, [this, &item] { ClearCommand(item); });
         ClearActions.push_back(action);
     }
     SettingsSeparator = MenuService->addSeparator();
-    ActionSettings = WindowAction(MenuService, "Настройки", 80);
+    guardedItems_.push_back({SettingsSeparator, GuardedCommand::Settings});
+    ActionSettings = GuardedWindowAction(MenuService, "Настройки", 80, GuardedCommand::Settings);
     connect(MenuService, &QMenu::aboutToShow, this, [this] {
         UpdateCommandStates();
-        for (QAction* action :
-             {MenuClear->menuAction(), ActionRestore, SettingsSeparator, ActionSettings})
-            action->setVisible(!UserLevel());
+        ApplyAccess();
         // A client workstation has no database file of its own to archive or restore.
         MenuDatabase->menuAction()->setVisible(ReadConfig("NetMode") != "Client");
     });
@@ -298,7 +323,8 @@ void TForm1::BuildMenus() {
     PopupGoods->addAction(ActionAddToBasket);
     PopupMove = PopupGoods->addAction("Переместить");
     connect(PopupMove, &QAction::triggered, this, &TForm1::MoveCommand);
-    BindGoodsCommand(PopupMove, 43);
+    BindGoodsCommand(PopupMove, 43, -1, GuardedCommand::MoveGoods);
+    guardedItems_.push_back({PopupMove, GuardedCommand::MoveGoods});
     PopupOrder = PopupGoods->addAction("Заказать");
     connect(PopupOrder, &QAction::triggered, this, &TForm1::OrderCommand);
     BindGoodsCommand(PopupOrder, 25, 1);
@@ -306,8 +332,7 @@ void TForm1::BuildMenus() {
     PopupGoods->addAction(ActionCard);
     connect(PopupGoods, &QMenu::aboutToShow, this, [this] {
         UpdateCommandStates();
-        for (QAction* action : {ActionDelete, ActionCard, PopupMove})
-            action->setVisible(!UserLevel());
+        ApplyAccess();
     });
     PopupCopyCode1 = PopupMenu1->addAction("Копировать артикул");
     connect(PopupCopyCode1, &QAction::triggered, this, [this] { CopyCodeCommand(DBGrid1); });

@@ -38,10 +38,10 @@ TEST_F(DataModuleTest, ReconnectClosesTheSharedCursorsFirst) {
     ASSERT_TRUE(dm.Connected());
     dm.IBQuery1->setSql("select * from MAINLIST");
     dm.IBQuery1->open();
-    dm.IBQuery13.open();
+    dm.IBQuery6->open();
     dm.Connect(dbPath); // a second login attempt on the same module
     EXPECT_TRUE(dm.Connected());
-    EXPECT_FALSE(dm.IBQuery13.isOpen());
+    EXPECT_FALSE(dm.IBQuery6->isOpen());
     EXPECT_EQ(dm.IBQuery1->rowCount(), 0);
     dm.IBQuery1->open();
     EXPECT_EQ(dm.IBQuery1->rowCount(), 0);

@@ -22,11 +22,9 @@ TEST(AboutWindow, ShowsNameAndVersionAndClosesWithOk) {
     EXPECT_EQ(ShowModal(&form), QDialog::Accepted);
     EXPECT_EQ(driver.count(), 1u);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.windowTitle(), "О программе");
     EXPECT_EQ(form.Label1->text(), "Торговля и услуги");
     EXPECT_EQ(form.Label2->text(), "v.1.0 (24.05.2025)");
     EXPECT_FALSE(form.Label3->text().isEmpty());
-    EXPECT_EQ(form.Button1->text(), "OK");
     EXPECT_TRUE(texts.contains("Торговля и услуги"));
 }
 

@@ -21,8 +21,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <csignal>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -316,6 +318,93 @@ TEST_F(MainWindowCommandTest, TheUserLevelHidesItemsEachTimeAMenuOpens) {
     }
 }
 
+// A guarded command refused at the user level wherever it comes from: key, button, menu, context
+// menu, double-click. Refused, it does nothing at all: no question, no window.
+struct GuardedTrigger {
+    const char* name;
+    std::function<void(TForm1&)> trigger;
+    int form;          // the window the command opens, or 0
+    const char* title; // else the question it asks first
+    const char* question;
+};
+void PrintTo(const GuardedTrigger& t, std::ostream* out) {
+    *out << t.name;
+}
+
+class MainWindowAccessTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<std::tuple<GuardedTrigger, int>> {
+};
+
+TEST_P(MainWindowAccessTest, TheUserLevelRefusesGuardedCommandsHoweverTriggered) {
+    const auto& [t, level] = GetParam();
+    DummyForm card, move, restore, settings;
+    Forms::Add(4, &card);
+    Forms::Add(43, &move);
+    Forms::Add(27, &restore);
+    Forms::Add(80, &settings);
+    ShowStarted(); // a double-click needs rows on the screen
+    form->GoodsListCommand();
+    const QModelIndex oilFilter = SelectId("1");
+    Session::SetAccessLevel(level);
+    form->UpdateCommandStates();
+
+    const bool allowed = level != 2; // 0, before login, counts as administrator
+    MessageRecorder messages;
+    ModalDriver driver;
+    if (allowed && !t.form)
+        messages.answer(QString::fromUtf8(t.title), QString::fromUtf8(t.question), false);
+    form->DBGrid1->setCurrentIndex(oilFilter);
+    t.trigger(*form);
+    ASSERT_EQ(driver.count(), allowed && t.form ? 1u : 0u);
+    if (allowed && t.form) {
+        EXPECT_EQ(driver.shown()[0], Forms::Get(t.form));
+    }
+    EXPECT_EQ(Count(db, "MAINLIST"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, MainWindowAccessTest,
+    ::testing::Combine(
+        ::testing::
+            Values(GuardedTrigger{"DeleteKey",
+                                  [](TForm1& f) { QTest::keyClick(f.DBGrid1, Qt::Key_Delete); }, 0,
+                                  "Удаление", "Удалить фильтр масляный OC90?"},
+                   GuardedTrigger{"DeleteMenu", [](TForm1& f) { f.ActionDelete->trigger(); }, 0,
+                                  "Удаление", "Удалить фильтр масляный OC90?"},
+                   GuardedTrigger{"CardButton", [](TForm1& f) { f.SpeedButton3->click(); }, 4, "",
+                                  ""},
+                   GuardedTrigger{"CardMenu", [](TForm1& f) { f.ActionCard->trigger(); }, 4, "",
+                                  ""},
+                   GuardedTrigger{
+                       "CardDoubleClick",
+                       [](TForm1& f) {
+                           // The first click of the two, then the second, which the
+                           // widget receives as the double-click.
+                           QWidget* cells = f.DBGrid1->viewport();
+                           const QPoint at =
+                               f.DBGrid1->visualRect(f.DBGrid1->currentIndex()).center();
+                           QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+                           QTest::mouseDClick(cells, Qt::LeftButton, Qt::NoModifier, at);
+                       },
+                       4, "", ""},
+                   GuardedTrigger{"MoveMenu", [](TForm1& f) { f.ActionMove->trigger(); }, 43, "",
+                                  ""},
+                   GuardedTrigger{"MoveContextMenu", [](TForm1& f) { f.PopupMove->trigger(); }, 43,
+                                  "", ""},
+                   GuardedTrigger{"ClearSuppliers", [](TForm1& f) { f.ClearActions[0]->trigger(); },
+                                  0, "Внимание!", "Очистить справочник поставщиков?"},
+                   GuardedTrigger{"ClearGoods", [](TForm1& f) { f.ClearActions[3]->trigger(); }, 0,
+                                  "Внимание!", "Очистить перечень запчастей?"},
+                   GuardedTrigger{"Restore", [](TForm1& f) { f.ActionRestore->trigger(); }, 27, "",
+                                  ""},
+                   GuardedTrigger{"Settings", [](TForm1& f) { f.ActionSettings->trigger(); }, 80,
+                                  "", ""}),
+        ::testing::Values(0, 1, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<GuardedTrigger, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "AtLevel" +
+               std::to_string(std::get<1>(info.param));
+    });
+
 TEST_F(MainWindowCommandTest, DatabaseWorkIsHiddenOnAClientWorkstation) {
     for (const char* mode : {"Client", "Server", ""}) {
         WriteConfig("NetMode", QString::fromUtf8(mode));
@@ -324,19 +413,18 @@ TEST_F(MainWindowCommandTest, DatabaseWorkIsHiddenOnAClientWorkstation) {
     }
 }
 
-TEST_F(MainWindowCommandTest, TheCardButtonStaysDisabledForTheUserButDoubleClickWorks) {
+TEST_F(MainWindowCommandTest, TheCardButtonFollowsTheLevelAndStaysDisabledOnceTheStartSaysSo) {
     DummyForm card;
     Forms::Add(4, &card);
     Session::SetAccessLevel(2);
+    form->UpdateCommandStates();
+    EXPECT_FALSE(form->SpeedButton3->isEnabled());
+    Session::SetAccessLevel(1);
     form->UpdateCommandStates();
     EXPECT_TRUE(form->SpeedButton3->isEnabled());
     form->DisableCardButton();
     emit form->MenuGoods->aboutToShow();
     EXPECT_FALSE(form->SpeedButton3->isEnabled());
-    form->GoodsListCommand();
-    ModalDriver driver;
-    emit form->DBGrid1->doubleClicked(form->DBGrid1->currentIndex());
-    EXPECT_EQ(driver.count(), 1u);
 }
 
 // --- Delete ----------------------------------------------------------------------------------
@@ -367,7 +455,7 @@ TEST_F(MainWindowCommandTest, DeleteAsksAndOnYesDeletesAndReopensTheList) {
     }
     EXPECT_EQ(Count(db, "MAINLIST"), 4);
     EXPECT_EQ(Ids(), QStringList({"2", "5"})) << "reopened on the same statement";
-    EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
+    EXPECT_FALSE(form->CurrentGoodsRow()) << "no other item takes the deleted one's place";
 }
 
 TEST_F(MainWindowCommandTest, ALockedRowIsNotDeletedAndTheMessageSaysWhy) {
@@ -390,9 +478,10 @@ TEST_F(MainWindowCommandTest, OtherWindowsReopenTheListAndFindACodeInIt) {
     EXPECT_FALSE(form->LocateGoodsCode("NONE"));
     db.execute("update MAINLIST set ZCOUNT = 9 where ID = 5");
     ASSERT_TRUE(form->ReopenGoods());
-    EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
-    ASSERT_TRUE(form->LocateGoodsCode("SP77"));
+    EXPECT_EQ(form->CurrentGoodsRow().value()["ID"].toText(), "5");
     EXPECT_EQ(form->CurrentGoodsRow().value()["ZCOUNT"].toText(), "9") << "current stock";
+    ASSERT_TRUE(form->LocateGoodsCode("BP10"));
+    EXPECT_EQ(form->CurrentGoodsRow().value()["ID"].toText(), "4");
 }
 
 // --- Clearing --------------------------------------------------------------------------------
@@ -625,6 +714,49 @@ TEST_F(MainWindowCommandTest, ClosingAsksAndTheWindowNeverClosesByItself) {
         EXPECT_TRUE(dm.Connected());
     }
 }
+
+#ifdef Q_OS_UNIX
+// Stands for whatever handled the end of the session before the window took it over.
+volatile std::sig_atomic_t g_signalsSeen = 0;
+void CountSignal(int) {
+    g_signalsSeen = g_signalsSeen + 1;
+}
+
+// The window takes the end of the session for its shutdown while it lives; once destroyed, a
+// signal must not reach a window that is gone, but whatever handled it before.
+TEST_F(MainWindowCommandTest, ADestroyedWindowGivesTheEndOfTheSessionBack) {
+    const int sessionEnd[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction counting {};
+    counting.sa_handler = CountSignal;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction previous[3]{};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(::sigaction(sessionEnd[i], &counting, &previous[i]), 0);
+
+    ShowStarted();
+    for (int s : sessionEnd) {
+        struct sigaction now {};
+        ::sigaction(s, nullptr, &now);
+        EXPECT_NE(now.sa_handler, &CountSignal) << "the shown window handles signal " << s;
+    }
+    form.reset();
+    bool given = true;
+    for (int s : sessionEnd) {
+        struct sigaction now {};
+        ::sigaction(s, nullptr, &now);
+        given = given && now.sa_handler == &CountSignal;
+        EXPECT_EQ(now.sa_handler, &CountSignal) << "signal " << s;
+    }
+    if (given) {
+        g_signalsSeen = 0;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g_signalsSeen, 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(sessionEnd[i], &previous[i], nullptr);
+}
+#endif
 
 TEST_F(MainWindowCommandTest, ExitOnYesDisconnects) {
     MessageRecorder messages;

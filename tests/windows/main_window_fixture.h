@@ -8,12 +8,15 @@
 #include "core/ui/forms.h"
 #include "core/windows/main_window.h"
 #include "db_fixture.h"
+#include "message_recorder.h"
+#include "modal_driver.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 #include <ostream>
 
@@ -51,13 +54,16 @@ inline bool IsGreen(const QColor& c) {
 // "$" (rate 17,5), one item without stock, one picture. The current directory and the settings
 // folder are the test's own folder, which holds a green "nophoto.jpg".
 //
-//  ID  ZCODE  ZNAME               ZANALOGI  ZAUTO  ZBRAND  ZCOUNT  price     group warehouse 1 OC90
-//  Фильтр масляный     W712,     A1     Knecht  5       120 Лей   Фильтры#Масляные     Главный
-//  склад  (barcode 4009026, red picture) 2   W712   Фильтр масляный     OC90,     A2     Mann    0
-//  10 $      Фильтры#Масляные     Главный склад 3   W712   Фильтр масляный     OC90,     B1 Mann 3
-//  10 $      Фильтры#Масляные     Склад №2 4   BP10   Колодки тормозные             C1     Bosch 2
-//  300 Лей   Тормоза#Прочее       Склад №2       (barcode 5901234) 5   SP77   Свеча зажигания D1
-//  NGK     8       40 Лей    Зажигание#Прочее     Главный склад
+// clang-format off
+//  ID ZCODE ZNAME              ZANALOGI ZAUTO ZBRAND ZCOUNT price   group            warehouse
+//  1  OC90  Фильтр масляный    W712,    A1    Knecht 5      120 Лей Фильтры#Масляные Главный склад
+//           (barcode 4009026, red picture)
+//  2  W712  Фильтр масляный    OC90,    A2    Mann   0      10 $    Фильтры#Масляные Главный склад
+//  3  W712  Фильтр масляный    OC90,    B1    Mann   3      10 $    Фильтры#Масляные Склад №2
+//  4  BP10  Колодки тормозные           C1    Bosch  2      300 Лей Тормоза#Прочее   Склад №2
+//           (barcode 5901234)
+//  5  SP77  Свеча зажигания             D1    NGK    8      40 Лей  Зажигание#Прочее Главный склад
+// clang-format on
 class MainWindowTest : public DbTest {
 protected:
     void SetUp() override {
@@ -128,6 +134,27 @@ protected:
                      {"Barcode", barcode},
                      {"Photo", photo.isEmpty() ? Value() : Value::blob(photo)}});
         q.execute();
+    }
+
+    // Shows the window as the program does: its show event runs the start-up sequence (automatic
+    // connection, the one-time steps marked done, the splash closed at once), and the window
+    // becomes the active one, so that focus moves between its controls as it does for the user.
+    void ShowStarted() {
+        for (const char* key : {"ChangeBD", "sprv", "korzina", "TRASHOD", "LGROUPS2"})
+            ASSERT_TRUE(WriteConfig(key, "1")) << key;
+        ASSERT_TRUE(WriteConfig("NetMode", "Server"));
+        ASSERT_TRUE(WriteConfig("AutoconnectServer", "1"));
+        ASSERT_TRUE(WriteConfig("Security", "0"));
+        db.execute("insert into SKLADS (ID, SKLAD) values (1, 'Главный склад')");
+        db.execute("insert into SKLADS (ID, SKLAD) values (2, 'Склад №2')");
+        {
+            ModalDriver splash;
+            MessageRecorder messages;
+            form->show();
+        }
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(dm.Connected());
     }
 
     // The warehouse list showing `name`.

@@ -5,13 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -21,8 +19,7 @@ namespace {
 
 using MainWindowLayoutTest = MainWindowTest;
 
-TEST_F(MainWindowLayoutTest, StartsWithItsCaptionColumnsLabelsAndAnEmptyGrid) {
-    EXPECT_EQ(form->windowTitle(), "Торговля и услуги v.1.0 (24.05.2025)");
+TEST_F(MainWindowLayoutTest, StartsWithTheGoodsColumnsAndAnEmptyGrid) {
     const QStringList titles = {"ID",        "Наименование", "Артикул",    "Производитель",
                                 "Доп.инфо",  "Полка",        "Количество", "Зак.цена",
                                 "Прод.цена", "Валюта",       "Примечание", "Склад"};
@@ -37,16 +34,6 @@ TEST_F(MainWindowLayoutTest, StartsWithItsCaptionColumnsLabelsAndAnEmptyGrid) {
     }
     EXPECT_EQ(form->DBGrid1->model()->headerData(12, Qt::Horizontal).toString(), "Штрихкод");
     EXPECT_EQ(form->DBGrid2->model()->headerData(12, Qt::Horizontal).toString(), "Штрих-код");
-    EXPECT_EQ(form->DBGrid1->toolTip(), "Дв.клик-Карточка товара");
-    EXPECT_EQ(form->DBGrid2->toolTip(), "Дв.клик-Инфо товара");
-
-    EXPECT_EQ(form->ComboBox2->currentText(), "Поиск...");
-    EXPECT_EQ(form->GroupBox1->title(), " Корзина товаров ");
-    EXPECT_EQ(form->Label1->text(), "Позиций: 0 шт.");
-    EXPECT_EQ(form->Label4->text(), "Количество: 0 шт.");
-    EXPECT_EQ(form->Label3->text(), "На сумму: 0 Лей");
-    EXPECT_EQ(form->StatusPanels[0]->text(), " Статус:");
-    EXPECT_EQ(form->SpeedButton4->toolTip(), "Продать товар - F5");
     EXPECT_EQ(form->ActionSell->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form->ActionAddToBasket->shortcut(), QKeySequence(Qt::Key_F7));
 

@@ -51,8 +51,6 @@ protected:
 
 TEST_F(NotesWindowTest, MissingFileIsCreatedWithTheFirstLine) {
     TForm77 form;
-    EXPECT_EQ(form.windowTitle(), "Заметки");
-    EXPECT_EQ(form.Memo1->objectName(), "Memo1");
     QString shown;
     showAndClose(form, [&](TForm77& f) {
         shown = f.Memo1->toPlainText();

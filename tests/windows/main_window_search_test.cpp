@@ -1,0 +1,276 @@
+#include "main_window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
+
+// The search box and the goods-name box on a shown, active window, worked with the keyboard and
+// the mouse as a clerk works them: each search or fill runs once per action of the clerk, and
+// whatever refills the goods list never moves the current row to another goods item.
+
+namespace {
+
+class MainWindowSearchTest : public MainWindowTest {
+public:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ShowStarted();
+        // Every statement the goods list runs, whatever runs it.
+        QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [this] {
+            if (dm.IBQuery1->isOpen())
+                ++runs;
+        });
+    }
+
+    // Types into a box, over its text, as the keyboard (or a barcode scanner) does.
+    void Type(QComboBox* box, const QString& text) {
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->lineEdit()->selectAll();
+        Keys(box, text);
+    }
+    // Letters of any alphabet, one key each.
+    static void Keys(QWidget* widget, const QString& text) {
+        for (QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+    }
+    void Press(QComboBox* box, Qt::Key key) { QTest::keyClick(box, key); }
+    // Tab away from the box: the focus goes to the next control.
+    void Leave(QComboBox* box) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+    }
+    // Opens the box's list and picks the entry with the keyboard.
+    void Pick(QComboBox* box, const QString& entry) {
+        box->setFocus();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        const int row = box->findText(entry);
+        ASSERT_GE(row, 0) << entry.toStdString();
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
+    }
+    // Searches once with the button, for a history to pick from.
+    void Search(const QString& text) {
+        form->ComboBox2->setEditText(text);
+        form->SpeedButton19->click();
+    }
+    std::string CurrentId() const {
+        const std::optional<Row> row = form->CurrentGoodsRow();
+        return row ? (*row)["ID"].toText().toStdString() : "(none)";
+    }
+
+    int runs = 0;
+};
+
+struct BoxAction {
+    const char* name;
+    std::function<void(MainWindowSearchTest&, TForm1&)> act;
+    int runs;              // statements of the goods list the action runs
+    bool nothingFound;     // "Ничего не найдено" is shown, once
+    const char* currentId; // the current goods row afterwards ("(none)"), null for any
+};
+void PrintTo(const BoxAction& a, std::ostream* out) {
+    *out << a.name;
+}
+
+class MainWindowBoxActionTest : public MainWindowSearchTest,
+                                public ::testing::WithParamInterface<BoxAction> {};
+
+// The history holds "bosch" (its current entry) and "w712" before each action.
+TEST_P(MainWindowBoxActionTest, RunsOncePerActionAndNeverOnLeavingTheBox) {
+    const BoxAction& a = GetParam();
+    Search("bosch");
+    Search("w712");
+    runs = 0;
+    MessageRecorder messages;
+    if (a.nothingFound)
+        messages.expectInfo("Информация", "Ничего не найдено");
+    a.act(*this, *form);
+    EXPECT_EQ(runs, a.runs);
+    if (a.currentId) {
+        EXPECT_EQ(CurrentId(), a.currentId);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, MainWindowBoxActionTest,
+    ::testing::Values(BoxAction{"SearchEnterThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Type(f.ComboBox2, "ngk");
+                                    t.Press(f.ComboBox2, Qt::Key_Return);
+                                    t.Leave(f.ComboBox2);
+                                },
+                                1, false, "5"},
+                      BoxAction{"SearchEnterWithoutResultThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Type(f.ComboBox2, "нет такого");
+                                    t.Press(f.ComboBox2, Qt::Key_Return);
+                                    t.Leave(f.ComboBox2);
+                                },
+                                1, true, "(none)"},
+                      BoxAction{"SearchTypedAnEntryOfTheHistoryThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Type(f.ComboBox2, "w712");
+                                    t.Leave(f.ComboBox2);
+                                },
+                                0, false, nullptr},
+                      BoxAction{"SearchPickedFromTheHistoryThenTypedAnotherEntryThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Pick(f.ComboBox2, "w712");
+                                    t.Type(f.ComboBox2, "bosch");
+                                    t.Leave(f.ComboBox2);
+                                },
+                                1, false, nullptr},
+                      BoxAction{"SearchButtonThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Type(f.ComboBox2, "knecht");
+                                    QTest::mouseClick(f.SpeedButton19, Qt::LeftButton);
+                                    t.Leave(f.ComboBox2);
+                                },
+                                1, false, "1"},
+                      BoxAction{"ScannedBarcodesThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    QTest::mouseClick(f.CheckBox3, Qt::LeftButton);
+                                    ASSERT_TRUE(f.CheckBox3->isChecked());
+                                    ASSERT_TRUE(f.ComboBox2->hasFocus());
+                                    f.ComboBox2->lineEdit()->selectAll();
+                                    for (const char* code : {"4009026", "5901234", "4009026"}) {
+                                        t.Keys(f.ComboBox2, code);
+                                        t.Press(f.ComboBox2, Qt::Key_Return);
+                                        EXPECT_EQ(f.ComboBox2->currentText(), "")
+                                            << "ready for the next";
+                                    }
+                                    t.Leave(f.ComboBox2);
+                                },
+                                3, false, "1"},
+                      BoxAction{"NameTypedThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Type(f.ComboBox1, "Свеч"); // a fill for each letter
+                                    t.Leave(f.ComboBox1);
+                                },
+                                4, false, "5"},
+                      BoxAction{"NamePickedThenTab",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Pick(f.ComboBox1, "Свеча зажигания");
+                                    t.Leave(f.ComboBox1);
+                                },
+                                1, false, "5"},
+                      BoxAction{"NameEnterDoesNothing",
+                                [](MainWindowSearchTest& t, TForm1& f) {
+                                    t.Pick(f.ComboBox1, "Колодки тормозные");
+                                    t.Press(f.ComboBox1, Qt::Key_Return);
+                                    t.Leave(f.ComboBox1);
+                                },
+                                1, false, "4"}),
+    [](const ::testing::TestParamInfo<BoxAction>& info) { return info.param.name; });
+
+// --- A long list scrolled by the clerk ------------------------------------------------------
+
+class MainWindowLongListTest : public MainWindowSearchTest {
+protected:
+    void SetUp() override {
+        MainWindowSearchTest::SetUp();
+        // Sixty spark plugs "Свеча 10" to "Свеча 69" (codes PL.., shelves S..): several batches
+        // of the goods list, listed by name before "Свеча зажигания". One commit, not sixty.
+        Query plugs(db, "execute block as declare i integer = 10; begin while (i < 70) do begin "
+                        "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZBRAND, ZCOUNT, ZZAKCENA, "
+                        "ZPRODCENA, ZODOPLATI, ZNAMEPHOTOS, ZSKLAD) values (:i, 'PL' || :i, "
+                        "'Свеча ' || :i, 'S' || :i, 'NGK', 1, 40, 40, 'Лей', 'Зажигание#Прочее', "
+                        "'Главный склад'); i = i + 1; end end");
+        plugs.setParamCheck(false); // ":i" is the block's own variable
+        plugs.execute();
+        // Batches of more rows than the grid shows, so that the grid asks for the next one only
+        // as it is scrolled.
+        dm.IBQuery1->setBatchSize(20);
+    }
+
+    // Scrolls the grid down until the row with this code is fetched and in view, as the clerk does
+    // with the scroll bar.
+    QModelIndex ScrollTo(const QString& code) {
+        QScrollBar* bar = form->DBGrid1->verticalScrollBar();
+        const int column = GoodsColumns().columnOf("ZCODE");
+        for (int turn = 0; turn < 100; ++turn) {
+            for (int row = 0; row < GoodsColumns().rowCount(); ++row) {
+                const QModelIndex index = GoodsColumns().index(row, column);
+                if (index.data(Qt::UserRole).toString() == code) {
+                    form->DBGrid1->scrollTo(index);
+                    return index;
+                }
+            }
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        ADD_FAILURE() << "never fetched " << code.toStdString() << " among "
+                      << GoodsColumns().rowCount() << " rows";
+        return {};
+    }
+    GoodsGridModel& GoodsColumns() { return *form->GoodsColumns1; }
+    QString IdAt(const QModelIndex& index) {
+        return GoodsColumns().index(index.row(), GoodsIdColumn).data(Qt::UserRole).toString();
+    }
+};
+
+// The clerk searches, scrolls down past the first batch and clicks a row: the clicked item is
+// the current one for what comes next (Delete, "Продать", "Карточка").
+TEST_F(MainWindowLongListTest, AClickedRowAfterScrollingStaysTheCurrentItem) {
+    Search("bosch"); // the history's current entry is another text
+    runs = 0;
+    Type(form->ComboBox2, "свеча");
+    Press(form->ComboBox2, Qt::Key_Return);
+    ASSERT_EQ(runs, 1);
+    ASSERT_TRUE(form->ComboBox2->hasFocus());
+    ASSERT_LT(GoodsColumns().rowCount(), 61) << "the list must come in batches";
+
+    const QModelIndex target = ScrollTo("PL60");
+    ASSERT_TRUE(target.isValid());
+    const std::string id = IdAt(target).toStdString();
+    ASSERT_EQ(id, "60");
+    QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form->DBGrid1->visualRect(target).center());
+    EXPECT_EQ(runs, 1) << "clicking the grid is no search";
+    EXPECT_TRUE(form->DBGrid1->hasFocus());
+    EXPECT_EQ(CurrentId(), id);
+
+    MessageRecorder messages;
+    messages.answer("Удаление", "Удалить свеча 60 PL60?", false);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Delete);
+}
+
+// Other windows reopen the goods list after they change goods (a sale, the card): the item the
+// clerk was on stays current wherever it is in the list; one that is gone leaves no current row,
+// so the next command asks for a choice instead of taking the first row.
+TEST_F(MainWindowLongListTest, ReopeningKeepsTheCurrentItemOrLeavesNone) {
+    form->ComboBox2->setEditText("свеча");
+    form->SpeedButton19Click();
+    const QModelIndex target = ScrollTo("PL50");
+    form->DBGrid1->setCurrentIndex(target);
+    ASSERT_EQ(CurrentId(), "50");
+
+    db.execute("update MAINLIST set ZCOUNT = 9 where ID = 50");
+    ASSERT_TRUE(form->ReopenGoods());
+    EXPECT_EQ(CurrentId(), "50");
+    EXPECT_EQ(form->CurrentGoodsRow().value()["ZCOUNT"].toText(), "9") << "read anew";
+
+    // Sorting by a title is a refill too; the item moves one row down, behind "D1".
+    const int before = form->DBGrid1->currentIndex().row();
+    form->DBGrid1TitleClick(GoodsColumns().columnOf("ZAUTO"));
+    EXPECT_EQ(CurrentId(), "50");
+    EXPECT_EQ(form->DBGrid1->currentIndex().row(), before + 1);
+
+    db.execute("delete from MAINLIST where ID = 50");
+    ASSERT_TRUE(form->ReopenGoods());
+    EXPECT_EQ(CurrentId(), "(none)");
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Выберите товар из списка!");
+    QTest::keyClick(form->DBGrid1, Qt::Key_Delete);
+}
+
+} // namespace
