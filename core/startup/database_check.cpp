@@ -6,24 +6,10 @@
 #include <QDir>
 
 bool IsUnreadableDatabase(const DbError& e) {
-    switch (e.code()) {
-    case 335544323: // isc_bad_db_format: "file ... is not a valid database"
-    case 335544335: // isc_db_corrupt
-    case 335544379: // isc_wrong_ods: a database of another engine version
-    case 335544405: // isc_badpage: a page of the wrong type
-    case 335544649: // isc_bad_checksum
-    case 335545043: // isc_decrypt_error: a page of garbage looks encrypted
-    case 335544333: // isc_bug_check: the engine's consistency check, met on damaged pages
-        return true;
-    case 335544344: // isc_io_error
-        // The same code stands for a file that cannot be opened (missing, taken by another
-        // engine); only a failed read of an opened file (one cut short: "File size is less than
-        // expected") is a damaged database. The engine's text is the only place that tells them
-        // apart until DbError carries the code below the first.
-        return e.message().contains(QLatin1String("\"read\" operation"));
-    default:
-        return false;
-    }
+    return e.isNotADatabase()
+           // A page of garbage may look encrypted, or trip the engine's consistency check.
+           || e.hasCode(335545043)  // isc_decrypt_error
+           || e.hasCode(335544333); // isc_bug_check
 }
 
 void CheckDatabaseReadable(Database& db) {

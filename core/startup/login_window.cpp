@@ -6,6 +6,7 @@
 #include "core/shop/session.h"
 #include "core/startup/core_resources.h"
 #include "core/startup/database_check.h"
+#include "core/startup/startup_steps.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/messages.h"
 
@@ -109,7 +110,7 @@ void TForm29::Button1Click() {
             reject();
             return;
         }
-        ShowError(QStringLiteral("Ошибка подключения"), e.message());
+        ShowError(QStringLiteral("Ошибка подключения"), ConnectionFailureText(path, e));
         return;
     }
     cursor.restore();

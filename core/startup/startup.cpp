@@ -71,7 +71,8 @@ Connection ConnectLocally(TDataModule11& dm, const QString& folder, std::optiona
             error = e;
             return Connection::Unreadable;
         }
-        ShowWarning(ConnectionTitle, e.message());
+        ShowWarning(ConnectionFailureTitle(e),
+                    ConnectionFailureText(LocalConnectionString(folder), e));
         return Connection::Failed;
     }
     Session::SetConnected(true);
@@ -117,8 +118,9 @@ Connection ConnectAutomatically(TDataModule11& dm, const QString& folder,
             }
             return Connection::Made;
         }
-        // A workstation of any role but a client learns why it cannot start.
-        ShowWarning(ConnectionTitle, e.message());
+        // A server workstation, or a client whose server answered but refused, learns why it
+        // cannot start.
+        ShowWarning(ConnectionFailureTitle(e), ConnectionFailureText(connection, e));
         return Connection::Failed;
     }
     Session::SetConnected(true);

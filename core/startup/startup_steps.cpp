@@ -1,5 +1,7 @@
 #include "startup_steps.h"
 
+#include "core/db/db_error.h"
+
 #include "core/base/settings.h"
 #include "core/db/query.h"
 #include "core/startup/database_check.h"
@@ -101,8 +103,32 @@ QString UnsupportedStartText(const QString& netMode, const QString& autoconnectS
         .arg(wrong.join('\n'));
 }
 
-bool OffersAutonomousMode(const DbError&) {
-    return true;
+bool OffersAutonomousMode(const DbError& e) {
+    return e.isNetworkFailure();
+}
+
+QString ConnectionFailureTitle(const DbError& e) {
+    if (e.isOpenedByAnotherProgram())
+        return QStringLiteral("База данных занята");
+    return QStringLiteral("Проверьте настройки подключения!");
+}
+
+QString ConnectionFailureText(const QString& connectionString, const DbError& e) {
+    const QString where = QStringLiteral("База данных: %1").arg(connectionString);
+    QString advice;
+    if (e.isOpenedByAnotherProgram())
+        advice = QStringLiteral("База данных уже открыта другой копией программы на этом "
+                                "компьютере. Работайте в ней или закройте её и запустите "
+                                "программу снова.");
+    else if (e.isFileMissing())
+        advice = QStringLiteral("Файл базы данных не найден. Проверьте путь к базе данных (Path) "
+                                "в config.ini, а на клиентском месте — в client.ini сервера.");
+    else if (e.isNetworkFailure())
+        advice = QStringLiteral("Сервер базы данных не отвечает. Проверьте, что компьютер-сервер "
+                                "включён, программа сервера запущена и сеть работает.");
+    if (advice.isEmpty())
+        return where + "\n\n" + e.message();
+    return advice + "\n" + where + "\n\n" + e.engineText();
 }
 
 QString OthersAttachedText(int count) {

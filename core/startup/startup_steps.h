@@ -42,11 +42,17 @@ StartCase ChooseStartCase(const QString& netMode, const QString& autoconnectServ
 QString UnsupportedStartText(const QString& netMode, const QString& autoconnectServer,
                              const QString& security);
 
-// Whether a client that cannot reach its database is offered the autonomous mode. Every failure
-// is, for now; only a server that does not answer should be (working alone does not help with a
-// refused login or a file missing on the server), which needs the engine's network failures told
-// apart from the rest.
+// Whether a client that cannot reach its database is offered the autonomous mode: only when its
+// server does not answer. Working alone does not help with a refused login or a file missing on
+// the server; those are told as they are.
 bool OffersAutonomousMode(const DbError& e);
+
+// A connection that failed, told the way a clerk can act on it. A second copy of the program on
+// the same database gets a title of its own, since no setting is wrong then; every other failure
+// keeps "Проверьте настройки подключения!". The text names the database and keeps the engine's
+// text below.
+QString ConnectionFailureTitle(const DbError& e);
+QString ConnectionFailureText(const QString& connectionString, const DbError& e);
 
 // The warning before the exit's archive copy when other workstations still work on the database.
 QString OthersAttachedText(int count);

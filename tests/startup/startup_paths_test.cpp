@@ -108,10 +108,12 @@ const std::vector<PathCase> Cases = {
      .netModeAfter = "Client",
      .publishes = false,
      .log = "access:Доступ администратора"},
+    // A path that names no file is no network failure: working alone would not help, so the
+    // clerk is told what to check instead of being offered the autonomous mode.
     {.name = "ClientWithoutPublishedPath",
      .netMode = "Client",
      .configPath = "old",
-     .messages = {Msg::AutonomousNo},
+     .messages = {Msg::ConnectionWarning},
      .ready = false,
      .pathAfter = "",
      .netModeAfter = "Client",

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <cerrno>
 
 // A database file the engine cannot read: a copy cut short, a file that is no database. The
 // start ends with one message that names the file and says where the good copies are, and no
@@ -169,9 +170,12 @@ TEST_F(WorkFolderTest, LaterStepThatCannotReadEndsTheStart) {
     QStringList log;
     ModalDriver driver([&](QWidget*) { log << "splash"; });
     RecordingHost host(log);
-    host.refreshError = DbError("I/O error during \"read\" operation for file \"Korvex5.fdb\"\n"
-                                "-File size is less than expected",
-                                335544344);
+    EngineStatus cut;
+    cut.text = "I/O error during \"read\" operation for file \"Korvex5.fdb\"\n"
+               "-File size is less than expected";
+    cut.codes = {335544344};
+    cut.firstArgument = "read";
+    host.refreshError = DbError(cut);
     MessageRecorder rec;
     rec.expectError("Ошибка базы данных");
     EXPECT_EQ(RunStartup(host, dm), StartupResult::Terminated);
@@ -186,6 +190,8 @@ TEST(IsUnreadableDatabase, TellsADamagedFileFromOtherFailures) {
         const char* text;
         long code;
         bool unreadable;
+        const char* operation = ""; // of an I/O error
+        int systemError = 0;
     };
     const Case cases[] = {
         {"file /shop/Korvex5.fdb is not a valid database", 335544323, true},
@@ -196,20 +202,26 @@ TEST(IsUnreadableDatabase, TellsADamagedFileFromOtherFailures) {
         {"Missing crypt plugin, but page appears encrypted", 335545043, true},
         {"I/O error during \"read\" operation for file \"/shop/Korvex5.fdb\"\n"
          "-File size is less than expected",
-         335544344, true},
+         335544344, true, "read"},
         // Missing, or held by another engine: the file is not what is wrong.
         {"I/O error during \"open\" operation for file \"/shop/Korvex5.fdb\"\n"
          "-Error while trying to open file\n-No such file or directory",
-         335544344, false},
+         335544344, false, "open", ENOENT},
         {"Unable to complete network request to host \"shop-pc\".", 335544721, false},
         {"Your user name and password are not defined.", 335544472, false},
         {"lock conflict on no wait transaction", 335544345, false},
         {"Table unknown\n-KORZINA", 335544569, false},
         {"Нет соединения с базой данных", 0, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsUnreadableDatabase(DbError(QString::fromUtf8(c.text), c.code)), c.unreadable)
-            << c.text;
+    for (const Case& c : cases) {
+        EngineStatus status;
+        status.text = QString::fromUtf8(c.text);
+        if (c.code != 0)
+            status.codes = {c.code};
+        status.firstArgument = QString::fromUtf8(c.operation);
+        status.systemError = c.systemError;
+        EXPECT_EQ(IsUnreadableDatabase(DbError(status)), c.unreadable) << c.text;
+    }
 }
 
 TEST(UnreadableDatabaseText, NamesTheFileOfTheConnection) {
