@@ -221,8 +221,7 @@ void RefuseFilledDatabase(Database& db) {
             throw DemoCatalogueError(
                 QStringLiteral("В базе данных уже есть данные (таблица %1): демонстрационный "
                                "каталог заполняет только пустую базу")
-                    .arg(QLatin1String(table))
-                    .toStdString());
+                    .arg(QLatin1String(table)));
     }
 }
 

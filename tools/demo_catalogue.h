@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/db/app_error.h"
+
 #include <QtGlobal>
 #include <stdexcept>
 
 class Database;
 
 // The database already holds data, so a demonstration catalogue would mix with a shop's own.
-class DemoCatalogueError : public std::runtime_error {
+class DemoCatalogueError : public AppError {
 public:
-    using std::runtime_error::runtime_error;
+    using AppError::AppError;
 };
 
 // Fills an empty shop database with a small, believable catalogue of auto parts, for trying the

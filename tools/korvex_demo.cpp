@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         db.connect(args.front());
         GenerateDemoCatalogue(db, goods, seed);
         db.disconnect();
-    } catch (const DbError& e) {
+    } catch (const AppError& e) {
         err << "korvex-demo: " << args.front() << ": " << e.message() << '\n';
         return 1;
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/app_error.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,14 +20,9 @@
 // Failures throw ArchiveError with a Russian message for the box the caller shows; nothing is
 // reported as a return value, so a failed copy can never pass for a good one.
 
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public AppError {
 public:
-    explicit ArchiveError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using AppError::AppError;
 };
 
 // Called after each piece with the bytes of the original file done so far and its length;

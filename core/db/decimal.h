@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_error.h"
+
 // moc cannot parse the C++20 library headers; it needs nothing from them.
 #ifndef Q_MOC_RUN
 #include <compare>
@@ -12,9 +14,9 @@
 
 // A result that does not fit: outside the range of Decimal, or outside the integer a Decimal is
 // converted to. Nothing ever wraps around silently.
-class DecimalOverflow : public std::overflow_error {
+class DecimalOverflow : public AppError {
 public:
-    using std::overflow_error::overflow_error;
+    using AppError::AppError;
 };
 
 // An exact decimal number for money, prices, quantities and rates: a signed 128-bit count of

@@ -476,9 +476,17 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
                 break;
             }
             case SQL_INT64: {
-                const ISC_INT64 x = v.type() == Value::Type::Integer
-                                        ? ISC_INT64(v.toInt())
-                                        : v.toDecimal().toScaled(msg.meta->getScale(st, i));
+                ISC_INT64 x = 0;
+                try {
+                    x = v.type() == Value::Type::Integer
+                            ? ISC_INT64(v.toInt())
+                            : v.toDecimal().toScaled(msg.meta->getScale(st, i));
+                } catch (const DecimalOverflow&) {
+                    // A number typed with too many digits: a refusal the window shows under its
+                    // caption, not an exception no window expects.
+                    throw DbError(QStringLiteral("Число %1 слишком велико для поля базы данных.")
+                                      .arg(QString::fromStdString(v.toDecimal().toString(','))));
+                }
                 std::memcpy(data, &x, sizeof x);
                 break;
             }

@@ -33,12 +33,7 @@ bool RunGroupConversion(TDataModule11& dm) {
     if (QFile::exists(DatabaseFileName)) {
         try {
             ArchiveDatabase(dm);
-        } catch (const ArchiveError& e) {
-            form->hide();
-            cursor.restore();
-            ShowError(QStringLiteral("Ошибка архивации"), e.message());
-            return false;
-        } catch (const DbError& e) {
+        } catch (const AppError& e) {
             form->hide();
             cursor.restore();
             ShowError(QStringLiteral("Ошибка архивации"), e.message());

@@ -303,9 +303,7 @@ bool RunShutdown(TDataModule11& dm, ShutdownKind kind) {
         try {
             BusyCursor cursor;
             ArchiveDatabase(dm, options);
-        } catch (const ArchiveError& e) {
-            failure = e.message();
-        } catch (const DbError& e) {
+        } catch (const AppError& e) {
             failure = e.message();
         }
         // A copy cut short leaves the earlier one of the day in place.

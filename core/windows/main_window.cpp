@@ -2,6 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/base/settings.h"
+#include "core/db/query_model.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/price_display.h"
@@ -101,6 +102,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolBar();
     widths_.fill(DBGrid1->horizontalHeader()->defaultSectionSize());
+    // A grid that fails to read its next rows (a connection lost while the clerk scrolls) keeps
+    // what it shows and says why; the next command connects again.
+    QueryModel::setDefaultFetchFailureHandler(
+        [](const DbError& e) { ShowError(QStringLiteral("Ошибка чтения данных"), e.message()); });
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
     // The data module may come after the main window in the start-up order; then the first
     // showing binds the grids.
@@ -117,6 +122,7 @@ TForm1::~TForm1() {
     // The handler calls back into this window; a signal after it is gone must not.
     if (terminationHandled_)
         RemoveTerminationHandler();
+    QueryModel::setDefaultFetchFailureHandler({});
 }
 
 void TForm1::BuildControls() {

@@ -173,11 +173,7 @@ void TForm1::ArchiveCommand() {
     BusyCursor busy;
     try {
         ArchiveDatabase(dm());
-    } catch (const ArchiveError& e) {
-        busy.restore();
-        ShowError("Ошибка архивации", e.message());
-        return;
-    } catch (const DbError& e) {
+    } catch (const AppError& e) {
         busy.restore();
         ShowError("Ошибка архивации", e.message());
         return;

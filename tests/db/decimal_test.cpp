@@ -140,9 +140,9 @@ TEST(Decimal, OrderingAndSign) {
 
 TEST(Decimal, OverflowAndDivisionByZeroThrow) {
     const Decimal huge = D("1000000000000000000000000000"); // 1e27
-    EXPECT_THROW(huge * huge, std::overflow_error);
+    EXPECT_THROW(huge * huge, DecimalOverflow);
     EXPECT_THROW(D("1") / Decimal(), std::domain_error);
-    EXPECT_THROW(D("100000000000000000000").toScaled(-2), std::overflow_error);
+    EXPECT_THROW(D("100000000000000000000").toScaled(-2), DecimalOverflow);
     EXPECT_FALSE(Decimal::parse("9999999999999999999999999999999999999").has_value());
     EXPECT_THROW(Decimal() / Decimal(), std::domain_error);
     EXPECT_THROW(Decimal::minValue() / Decimal(), std::domain_error);

@@ -84,6 +84,21 @@ TEST_F(QueryTest, WriteErrorsCarryTheDatabaseMessage) {
     EXPECT_THROW(tooLong.execute(), DbError);
 }
 
+// A price typed with thirty digits parses, but no NUMERIC(18,2) column holds it: the write is
+// refused like any other, under the caller's caption, and nothing is stored.
+TEST_F(QueryTest, ANumberTooBigForItsColumnIsRefused) {
+    Query q(db, "insert into KURS (ID, DOLLAR, EURO) values (1, :d, 1)");
+    q.setParam("d", *Decimal::parse("123456789012345678901234567890"));
+    try {
+        q.execute();
+        FAIL() << "stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(),
+                  "Число 123456789012345678901234567890 слишком велико для поля базы данных.");
+    }
+    EXPECT_TRUE(Query(db, "select * from KURS").fetchAll().empty());
+}
+
 TEST_F(QueryTest, UncommittedTransactionRollsBack) {
     {
         Transaction tx(db);
