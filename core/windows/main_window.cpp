@@ -10,7 +10,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/termination.h"
 #include "core/ui/zero_stock_delegate.h"
-#include "core/windows/command_combo_box.h"
+#include "core/ui/command_combo_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
