@@ -6,11 +6,11 @@
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/price_display.h"
+#include "core/ui/command_combo_box.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/termination.h"
 #include "core/ui/zero_stock_delegate.h"
-#include "core/ui/command_combo_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

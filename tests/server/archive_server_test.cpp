@@ -7,7 +7,9 @@
 #include "core/shop/session.h"
 #include "core/startup/startup.h"
 #include "db_fixture.h"
+#include "loopback_server.h"
 #include "message_recorder.h"
+#include "startup/startup_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +22,11 @@
 
 namespace {
 
-QString ServerPrefix() {
-    const QString port = qEnvironmentVariable("KORVEX_FB_PORT", "3051");
-    return "localhost/" + port + ":";
-}
-
-class ArchiveOverServer : public ::testing::Test {
+class ArchiveOverServer : public WorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        folder = QDir::currentPath();
-        SetSettingsFolder(folder);
-        Session::Reset();
-        SetDatabaseUnreadable(false);
-        GetStartupHooks() = {};
-        path = CopyTemplateDatabase(folder);
+        WorkFolderTest::SetUp();
+        path = databaseFile();
         ASSERT_TRUE(WriteConfig("NetMode", "Server"));
         ASSERT_TRUE(WriteConfig("AutoArchive", "1"));
 
@@ -49,11 +39,7 @@ protected:
     }
     void TearDown() override {
         other.disconnect();
-        dm.Disconnect();
-        GetStartupHooks() = {};
-        Session::Reset();
-        SetSettingsFolder({});
-        QDir::setCurrent(previous);
+        WorkFolderTest::TearDown();
     }
 
     static void insert(Database& db, int id, const QString& code, Transaction* tx = nullptr) {
@@ -82,11 +68,7 @@ protected:
     }
 
     ClockOverride clock{QDateTime(QDate(2025, 11, 28), QTime(19, 0))};
-    QTemporaryDir dir;
-    QString previous;
-    QString folder;
     QString path;
-    TDataModule11 dm;
     Database other;
 };
 

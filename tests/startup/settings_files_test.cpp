@@ -141,14 +141,7 @@ TEST_P(UnwritableSettings, EndTheStartWithoutOpeningADatabaseTheSettingsDoNotNam
     const UnwritableCase& c = GetParam();
     ASSERT_TRUE(QDir(folder).mkdir("other"));
     CopyTemplateDatabase(folder + "/other");
-    config({{"NetMode", c.netMode},
-            {"AutoconnectServer", "1"},
-            {"Security", "0"},
-            {"ChangeBD", "1"},
-            {"sprv", "1"},
-            {"korzina", "1"},
-            {"TRASHOD", "1"},
-            {"LGROUPS2", "1"}});
+    automaticStart(c.netMode);
     ASSERT_TRUE(WriteConfig("Path", fill(c.configPath)));
     if (c.rkvFilled) {
         for (int i = 1; i <= 6; ++i)

@@ -62,6 +62,18 @@ protected:
         for (const auto& [key, value] : keys)
             ASSERT_TRUE(WriteConfig(key, QString::fromUtf8(value))) << key;
     }
+    // A workstation of this role that connects at once, with every one-time step of the start-up
+    // already done, for tests of what comes after them.
+    static void automaticStart(const char* netMode = "Server") {
+        config({{"NetMode", netMode},
+                {"AutoconnectServer", "1"},
+                {"Security", "0"},
+                {"ChangeBD", "1"},
+                {"sprv", "1"},
+                {"korzina", "1"},
+                {"TRASHOD", "1"},
+                {"LGROUPS2", "1"}});
+    }
 
     QTemporaryDir dir;
     QString folder;

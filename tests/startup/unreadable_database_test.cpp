@@ -159,14 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, UnreadableDatabase, ::testing::ValuesIn(Cases)
 // A damaged page may lie anywhere, so a later step of the start-up that meets one ends the start
 // the same way, instead of an engine message per step over an empty window.
 TEST_F(WorkFolderTest, LaterStepThatCannotReadEndsTheStart) {
-    config({{"NetMode", "Server"},
-            {"AutoconnectServer", "1"},
-            {"Security", "0"},
-            {"ChangeBD", "1"},
-            {"sprv", "1"},
-            {"korzina", "1"},
-            {"TRASHOD", "1"},
-            {"LGROUPS2", "1"}});
+    automaticStart();
     QStringList log;
     ModalDriver driver([&](QWidget*) { log << "splash"; });
     RecordingHost host(log);

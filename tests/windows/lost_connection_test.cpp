@@ -14,13 +14,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ShowStarted();
-        Query plugs(db, "execute block as declare i integer = 10; begin while (i < 70) do begin "
-                        "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZBRAND, ZCOUNT, ZZAKCENA, "
-                        "ZPRODCENA, ZODOPLATI, ZNAMEPHOTOS, ZSKLAD) values (:i, 'PL' || :i, "
-                        "'Свеча ' || :i, 'S' || :i, 'NGK', 1, 40, 40, 'Лей', 'Зажигание#Прочее', "
-                        "'Главный склад'); i = i + 1; end end");
-        plugs.setParamCheck(false); // ":i" is the block's own variable
-        plugs.execute();
+        AddSparkPlugs();
         dm.IBQuery1->setBatchSize(20);
     }
     void Search(const QString& text) {

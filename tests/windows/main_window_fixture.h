@@ -136,6 +136,18 @@ protected:
         q.execute();
     }
 
+    // Sixty spark plugs "Свеча 10" to "Свеча 69" (IDs 10..69, codes PL.., shelves S..): several
+    // batches of the goods list, listed by name before "Свеча зажигания". One commit, not sixty.
+    void AddSparkPlugs() {
+        Query plugs(db, "execute block as declare i integer = 10; begin while (i < 70) do begin "
+                        "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZBRAND, ZCOUNT, ZZAKCENA, "
+                        "ZPRODCENA, ZODOPLATI, ZNAMEPHOTOS, ZSKLAD) values (:i, 'PL' || :i, "
+                        "'Свеча ' || :i, 'S' || :i, 'NGK', 1, 40, 40, 'Лей', 'Зажигание#Прочее', "
+                        "'Главный склад'); i = i + 1; end end");
+        plugs.setParamCheck(false); // ":i" is the block's own variable
+        plugs.execute();
+    }
+
     // Shows the window as the program does: its show event runs the start-up sequence (automatic
     // connection, the one-time steps marked done, the splash closed at once), and the window
     // becomes the active one, so that focus moves between its controls as it does for the user.

@@ -178,15 +178,7 @@ class MainWindowLongListTest : public MainWindowSearchTest {
 protected:
     void SetUp() override {
         MainWindowSearchTest::SetUp();
-        // Sixty spark plugs "Свеча 10" to "Свеча 69" (codes PL.., shelves S..): several batches
-        // of the goods list, listed by name before "Свеча зажигания". One commit, not sixty.
-        Query plugs(db, "execute block as declare i integer = 10; begin while (i < 70) do begin "
-                        "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZBRAND, ZCOUNT, ZZAKCENA, "
-                        "ZPRODCENA, ZODOPLATI, ZNAMEPHOTOS, ZSKLAD) values (:i, 'PL' || :i, "
-                        "'Свеча ' || :i, 'S' || :i, 'NGK', 1, 40, 40, 'Лей', 'Зажигание#Прочее', "
-                        "'Главный склад'); i = i + 1; end end");
-        plugs.setParamCheck(false); // ":i" is the block's own variable
-        plugs.execute();
+        AddSparkPlugs();
         // Batches of more rows than the grid shows, so that the grid asks for the next one only
         // as it is scrolled.
         dm.IBQuery1->setBatchSize(20);
