@@ -265,7 +265,7 @@ void TForm1::BuildControls() {
     connect(search, &CommandComboBox::chosen, this, &TForm1::SpeedButton19Click);
     connect(search, &CommandComboBox::entered, this, &TForm1::SpeedButton19Click);
     connect(SpeedButton19, &QToolButton::clicked, this, &TForm1::SpeedButton19Click);
-    connect(CheckBox3, &QCheckBox::clicked, this, [this] { ComboBox2->setFocus(); });
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { FocusSearchForScanner(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
     connect(DBGrid1, &QTableView::clicked, this, &TForm1::DBGrid1CellClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TForm1::CardCommand);
@@ -451,6 +451,13 @@ void TForm1::ShowPicture(const QImage& image) {
 
 // --- Mouse and keyboard ----------------------------------------------------------------------
 
+// A scanner types its code and Enter like a keyboard: the last search's text is selected, so the
+// first code scanned replaces it instead of being appended to it.
+void TForm1::FocusSearchForScanner() {
+    ComboBox2->setFocus();
+    ComboBox2->lineEdit()->selectAll();
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
@@ -460,7 +467,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (type == QEvent::Enter && watched == ComboBox2) {
-        ComboBox2->setFocus(); // ready for the scanner
+        // Ready for the scanner; a box the clerk is already typing in keeps its cursor.
+        if (!ComboBox2->hasFocus())
+            FocusSearchForScanner();
     } else if (type == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Image2)

@@ -228,6 +228,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Focuses the search box with its text selected, for the barcode scanner.
+    void FocusSearchForScanner();
+
     // A window command: the controls that run it and the window it opens.
     struct Command {
         int form = 0;

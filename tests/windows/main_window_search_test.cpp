@@ -140,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     QTest::mouseClick(f.CheckBox3, Qt::LeftButton);
                                     ASSERT_TRUE(f.CheckBox3->isChecked());
+                                    // Focused with its old text selected: the first scan
+                                    // replaces it instead of being added to it.
                                     ASSERT_TRUE(f.ComboBox2->hasFocus());
-                                    f.ComboBox2->lineEdit()->selectAll();
                                     for (const char* code : {"4009026", "5901234", "4009026"}) {
                                         t.Keys(f.ComboBox2, code);
                                         t.Press(f.ComboBox2, Qt::Key_Return);
