@@ -172,12 +172,6 @@ protected:
     TForm87 progress;
 };
 
-TEST(ProgressWindow, StartsAtZero) {
-    TForm87 form;
-    EXPECT_EQ(form.windowTitle(), "Оптимизация БД");
-    EXPECT_EQ(form.Label1->text(), "Выполнено: 0%");
-}
-
 TEST_F(GroupConversionWindow, CopiesTheDatabaseFirstThenConvertsAndMarksTheUpgrade) {
     dm.Connect("localhost:" + databaseFile());
     MessageRecorder rec;

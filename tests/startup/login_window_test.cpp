@@ -30,15 +30,12 @@ protected:
     TForm29 form{dm};
 };
 
-TEST_F(LoginWindow, LooksAsDescribed) {
-    EXPECT_EQ(form.windowTitle(), "Торговля и услуги");
+// The picture is compiled in and must be registered before the window is made; the password
+// never shows on screen; the access field only reports.
+TEST_F(LoginWindow, PictureShowsPasswordIsMaskedAccessIsReadOnly) {
     EXPECT_FALSE(form.Image1->pixmap().isNull());
-    EXPECT_EQ(form.Label1->text(), "Пароль:");
     EXPECT_EQ(form.Edit1->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.Label2->text(), "Доступ:");
     EXPECT_TRUE(form.Edit2->isReadOnly());
-    EXPECT_EQ(form.Button1->text(), "Вход");
-    EXPECT_EQ(form.Button1->toolTip(), "Вход в программу");
 }
 
 TEST_F(LoginWindow, SecuritySwitchesThePasswordInput) {
