@@ -4,8 +4,11 @@
 #include "core/startup/progress_window.h"
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
+#include "core/windows/full_info_window.h"
 #include "core/windows/main_window.h"
 #include "core/windows/notes_window.h"
+#include "core/windows/picture_window.h"
+#include "core/windows/product_card_window.h"
 
 #include <QApplication>
 
@@ -24,12 +27,19 @@ int main(int argc, char** argv) {
     TForm1 form1;
     Forms::Add(1, &form1);
 
+    TForm4 form4(&form1);
+    Forms::Add(4, &form4);
+    TForm7 form7(&form1);
+    Forms::Add(7, &form7);
+
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
     Forms::Add(79, &form79);
+    TForm81 form81(&form1);
+    Forms::Add(81, &form81);
     TForm87 form87(&form1);
     Forms::Add(87, &form87);
 
