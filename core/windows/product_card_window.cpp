@@ -1,6 +1,7 @@
 #include "product_card_window.h"
 
 #include "core/db/app_error.h"
+#include "core/db/db_error.h"
 #include "core/db/row.h"
 #include "core/shop/data_module.h"
 #include "core/ui/busy_cursor.h"
@@ -146,8 +147,12 @@ void TForm4::FormShow() {
     for (int i = 0; i < 4; ++i) {
         const QString field = "PHOTO" + QString::number(i + 1);
         QImage image;
-        if (row && row->has(field))
-            image.loadFromData((*row)[field].toBlob(), "JPEG");
+        try {
+            if (row && row->has(field))
+                image.loadFromData((*row)[field].toBlob(), "JPEG");
+        } catch (const DbError&) {
+            // A picture that cannot be read is shown as none; saving keeps what is stored.
+        }
         stored_[size_t(i)] = !image.isNull();
         previews_[size_t(i)] = image;
         ShowSlot(i);
