@@ -19,8 +19,9 @@
 -- =================================================================================================
 
 -- One row per goods item and warehouse: code, brand and warehouse compared upper-cased make
--- the item's identity. No write of the program carries pictures, so PROCMAINLIST keeps
--- PHOTO1..PHOTO4 on update when their arguments are NULL.
+-- the item's identity. Only the product card carries pictures, so PROCMAINLIST keeps
+-- PHOTO1..PHOTO4 on update when their arguments are NULL (every other write passes NULL); the
+-- card clears a removed picture with an update of its own in the same transaction.
 create table MAINLIST (
     ID           integer not null,
     ZCODE        varchar(200),
