@@ -13,4 +13,11 @@ fi
 # failing on warnings later without it.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORVEX_WERROR="$werror"
-cmake --build "$root/build" -j "$(nproc)"
+# With Ninja, a header with Q_OBJECT added after the last build (a merge, a new window) can be
+# missed by AUTOMOC's dependency file, and the link then lacks its vtable. The generated moc files
+# cost little to make again, so one failed build is retried once without them.
+if ! cmake --build "$root/build" -j "$(nproc)"; then
+    echo "build.sh: build failed; trying once more with the moc files made anew" >&2
+    find "$root/build" -type d -name '*_autogen' -prune -exec rm -rf {} +
+    cmake --build "$root/build" -j "$(nproc)"
+fi
