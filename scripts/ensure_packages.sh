@@ -10,7 +10,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils python3 clang-format
+    poppler-utils python3 python3-openpyxl clang-format
 )
 
 missing=()

@@ -214,6 +214,7 @@ public:
     void CalculatorCommand();
     void ClearCommand(const ClearingItem& item);
     void ArchiveCommand();
+    void SheetExportCommand(); // "В таблицу Ms Excel"
     void WebExportCommand();
     void ExitCommand();
     void SessionEnd(); // the desktop session ends: shutdown without questions

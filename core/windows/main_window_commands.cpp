@@ -11,6 +11,8 @@
 #include "core/ui/modal.h"
 #include "core/ui/platform.h"
 #include "core/windows/form_mode.h"
+#include "core/windows/goods_sheet.h"
+#include "spreadsheet/sheet_export.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -180,6 +182,20 @@ void TForm1::ArchiveCommand() {
     }
     busy.restore();
     ShowInfo("Информация", "Архивация выполнена");
+}
+
+void TForm1::SheetExportCommand() {
+    GoodsSheetRows goods(dm().IBDatabase1);
+    int count = -1;
+    try {
+        count = goods.count();
+    } catch (const DbError& e) {
+        ShowError("Ошибка", "Невозможно подключиться к серверу Excel\n" + e.message());
+        return;
+    }
+    ExportSheet(
+        GoodsSheetLayout(), [&goods](QStringList& row) { return goods.next(row); },
+        "Невозможно подключиться к серверу Excel", count);
 }
 
 void TForm1::WebExportCommand() {

@@ -222,7 +222,7 @@ void TForm1::BuildMenus() {
     ActionWarehouses = WindowAction(MenuWarehouse, "Список складов", 41);
     MenuExport = MenuWarehouse->addMenu("Экспорт товара");
     ActionExportExcel = MenuExport->addAction("В таблицу Ms Excel");
-    ActionExportExcel->setEnabled(false); // the spreadsheet export comes with a later version
+    connect(ActionExportExcel, &QAction::triggered, this, &TForm1::SheetExportCommand);
     ActionExportWeb = MenuExport->addAction("В Веб-документ");
     connect(ActionExportWeb, &QAction::triggered, this, &TForm1::WebExportCommand);
     MenuWarehouse->addSeparator();

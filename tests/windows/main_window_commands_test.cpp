@@ -150,12 +150,12 @@ TEST_F(MainWindowCommandTest, CommandsOfWindowsNotInTheProgramAreDisabledAndDoNo
     for (QObject* control : std::initializer_list<QObject*>{
              form->SpeedButton3, form->SpeedButton4, form->ActionSell, form->ActionAddToBasket,
              form->ActionCard, form->ActionFullInfo, form->ActionMove, form->PopupMove,
-             form->PopupOrder, form->SpeedButton2, form->ActionReceiptManual,
-             form->ActionExportExcel, form->ActionHomePage})
+             form->PopupOrder, form->SpeedButton2, form->ActionReceiptManual, form->ActionHomePage})
         EXPECT_FALSE(control->property("enabled").toBool())
             << control->property("text").toString().toStdString();
     EXPECT_TRUE(form->ActionDelete->isEnabled());
     EXPECT_TRUE(form->ActionExportWeb->isEnabled());
+    EXPECT_TRUE(form->ActionExportExcel->isEnabled());
     EXPECT_TRUE(form->ActionArchive->isEnabled());
 
     // Reached another way (key, double-click), the command does nothing at all.
