@@ -28,6 +28,13 @@ void Check(lxw_error error, const QString& what) {
         throw SheetWriteError(what + ": " + Reason(error));
 }
 
+// Per cell the name of the cell is made only when the write failed: formatting it for every
+// cell of a long list would cost more than writing the cell.
+void CheckCell(lxw_error error, int row, int column) {
+    if (error != LXW_NO_ERROR)
+        Check(error, "Ячейка " + SheetRange(row, column, row, column));
+}
+
 // Owns the workbook until it is closed; a workbook given up on (a row source that threw, a cell
 // that would not go in) is freed without writing anything.
 class Workbook {
@@ -87,14 +94,14 @@ struct Formats {
 
 void WriteText(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format) {
     if (text.isEmpty()) {
-        Check(worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format),
-              "Ячейка " + SheetRange(row, column, row, column));
+        CheckCell(worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format), row,
+                  column);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    Check(
+    CheckCell(
         worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), format),
-        "Ячейка " + SheetRange(row, column, row, column));
+        row, column);
 }
 
 int WriteSheet(const SheetLayout& layout, lxw_workbook* book, const SheetRowSource& next,
@@ -145,9 +152,9 @@ int WriteSheet(const SheetLayout& layout, lxw_workbook* book, const SheetRowSour
             const QString text = c < values.size() ? values[c] : QString();
             if (layout.columns[size_t(c)].kind == CellKind::Number) {
                 const double number = ParseNumberText(text).toDouble();
-                Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), number,
-                                             formats.number),
-                      "Ячейка " + SheetRange(row, c, row, c));
+                CheckCell(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), number,
+                                                 formats.number),
+                          row, c);
             } else {
                 WriteText(sheet, row, c, text, formats.text);
             }
