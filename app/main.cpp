@@ -2,6 +2,7 @@
 #include "core/startup/core_resources.h"
 #include "core/startup/login_window.h"
 #include "core/startup/progress_window.h"
+#include "core/startup/startup.h"
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
 #include "core/windows/full_info_window.h"
@@ -9,6 +10,9 @@
 #include "core/windows/notes_window.h"
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
+#include "stock/currency_rates_window.h"
+#include "stock/markup_entry_window.h"
+#include "stock/markup_window.h"
 
 #include <QApplication>
 
@@ -32,6 +36,13 @@ int main(int argc, char** argv) {
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
 
+    TForm20 form20(&form1);
+    Forms::Add(20, &form20);
+    TForm21 form21(&form1);
+    Forms::Add(21, &form21);
+    // The start-up's markup step: the lists into the markup window for the whole run.
+    GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
+
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
     TForm77 form77(&form1);
@@ -42,6 +53,9 @@ int main(int argc, char** argv) {
     Forms::Add(81, &form81);
     TForm87 form87(&form1);
     Forms::Add(87, &form87);
+
+    TForm96 form96(&form1);
+    Forms::Add(96, &form96);
 
     form1.show();
     const int result = app.exec();

@@ -5,7 +5,9 @@
 #include "core/db/query_model.h"
 #include "core/shop/currency_rate.h"
 
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,24 @@ QString Nothing(const Row&, const Value&) {
     return {};
 }
 
+// The grids showing converted prices, with the rates their hooks read.
+struct PriceGridRates {
+    QPointer<QueryModel> model;
+    Database* db;
+    std::shared_ptr<CurrencyRates> rates;
+};
+std::vector<PriceGridRates>& PriceGrids() {
+    static std::vector<PriceGridRates> grids;
+    return grids;
+}
+
+void Register(QueryModel& model, Database& db, std::shared_ptr<CurrencyRates> rates) {
+    auto& grids = PriceGrids();
+    std::erase_if(grids,
+                  [&model](const PriceGridRates& g) { return !g.model || g.model == &model; });
+    grids.push_back({&model, &db, std::move(rates)});
+}
+
 } // namespace
 
 void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid) {
@@ -45,6 +65,7 @@ void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid) {
     // would otherwise run a statement for every visible cell.
     auto rates = std::make_shared<CurrencyRates>();
     model.setOnOpen([&db, rates] { *rates = ReadCurrencyRates(db); });
+    Register(model, db, rates);
 
     QueryModel::DisplayHook currency;
     QueryModel::DisplayHook price;
@@ -67,4 +88,19 @@ void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid) {
     model.setDisplayHook("ZODOPLATI", currency);
     model.setDisplayHook("ZZAKCENA", price);
     model.setDisplayHook("ZPRODCENA", price);
+}
+
+void RefreshPriceDisplays() {
+    auto& grids = PriceGrids();
+    std::erase_if(grids, [](const PriceGridRates& g) { return !g.model; });
+    for (const PriceGridRates& grid : grids) {
+        if (!grid.model->isOpen())
+            continue;
+        *grid.rates = ReadCurrencyRates(*grid.db);
+        const int rows = grid.model->rowCount();
+        const int columns = grid.model->columnCount();
+        if (rows > 0 && columns > 0)
+            emit grid.model->dataChanged(grid.model->index(0, 0),
+                                         grid.model->index(rows - 1, columns - 1));
+    }
 }

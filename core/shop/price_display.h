@@ -13,3 +13,8 @@ class Database;
 // The rates are read once per fill of the grid, not once per cell.
 enum class PriceGrid { Goods, Analogues, SalesJournal };
 void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid);
+
+// Re-reads the rates for every open grid InstallPriceDisplay serves and repaints its prices, so
+// a rate saved in the rates window shows at once, without reopening the lists (which would move
+// the clerk off the current row). Throws DbError when the rates cannot be read.
+void RefreshPriceDisplays();
