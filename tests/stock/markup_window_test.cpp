@@ -8,6 +8,7 @@
 #include "support/db_fixture.h"
 #include "support/message_recorder.h"
 #include "support/modal_driver.h"
+#include "support/platform_recorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +164,28 @@ TEST_F(MarkupWindowTest, EditingFillsTheEntryAndOverwritesIt) {
     });
     form20->SpeedButton12->click();
     EXPECT_EQ(Items(form20->ListView3), QStringList({"100=5", "500=10"}));
+}
+
+TEST_F(MarkupWindowTest, DoubleClickEditsTheEntry) {
+    Select(form20->ListView1, 0);
+    ModalDriver driver([&](QWidget*) {
+        EXPECT_EQ(form21->Mode(), 2);
+        EXPECT_EQ(form21->Edit1->text(), "Фильтр");
+        form21->Edit2->setText("30");
+        form21->SpeedButton1->click();
+    });
+    emit form20->ListView1->itemDoubleClicked(form20->ListView1->topLevelItem(0), 0);
+    EXPECT_EQ(Items(form20->ListView1), QStringList({"Фильтр=30"}));
+}
+
+TEST_F(MarkupWindowTest, CalculatorOrItsAbsence) {
+    PlatformRecorder platform;
+    form20->SpeedButton16->click();
+    EXPECT_EQ(platform.calculatorCount(), 1);
+    platform.calculatorResult = false;
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Калькулятор не найден!");
+    form20->SpeedButton16->click();
 }
 
 TEST_F(MarkupWindowTest, TheEntryWindowRefusesMissingData) {
