@@ -5,10 +5,12 @@
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
 #include "core/windows/full_info_window.h"
+#include "core/windows/goods_picker_window.h"
 #include "core/windows/main_window.h"
 #include "core/windows/notes_window.h"
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
+#include "core/windows/stock_view_window.h"
 
 #include <QApplication>
 
@@ -31,9 +33,13 @@ int main(int argc, char** argv) {
     Forms::Add(4, &form4);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm17 form17(&form1);
+    Forms::Add(17, &form17);
 
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
+    TForm31 form31(&form1);
+    Forms::Add(31, &form31);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
