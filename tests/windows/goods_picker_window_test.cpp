@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 #include "tests/shop/goods_line_stand_in.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QTest>
 #include <ostream>
@@ -57,6 +58,8 @@ protected:
 };
 
 TEST_F(GoodsPickerWindowTest, ShowsEveryItemAndNarrowsByTheBeginningOfNameOrCode) {
+    QAbstractItemModelTester tester(picker->GoodsColumns,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     picker->Edit1->setText("старое");
     Open(PickerMode::Receipt);
     EXPECT_EQ(picker->windowTitle(), "Поиск товара");
@@ -167,6 +170,23 @@ TEST_F(GoodsPickerWindowTest, ReceiptGetsThePicturesOfTheItem) {
     EXPECT_EQ(receipt.pictures[0], JpegOf(Qt::red));
     EXPECT_TRUE(receipt.pictures[1].isEmpty());
     EXPECT_EQ(receipt.CellText(1, 0), "OC90");
+}
+
+// The way a document window opens the picker: the mode through FormMode, then ShowModal.
+TEST_F(GoodsPickerWindowTest, OpenerShowsThePickerModallyInItsMode) {
+    StandInWindow waybill;
+    Forms::Add(56, &waybill);
+    ModalDriver driver([&](QWidget* shown) {
+        ASSERT_EQ(shown, picker.get());
+        DoubleClick("4");
+    });
+    FormMode* modes = FormModeOf(Forms::Get(17));
+    ASSERT_NE(modes, nullptr);
+    modes->SetFormMode(PickerMode::Waybill);
+    EXPECT_EQ(ShowModal(Forms::Get(17)), QDialog::Accepted);
+    EXPECT_EQ(waybill.Current(5),
+              QStringList({"Колодки тормозные", "BP10", "шт.", "1", "300", "300"}));
+    EXPECT_EQ(waybill.total, "Общая сумма: 300 Лей");
 }
 
 // An opener may hand its own target instead of its registered window, for one showing.
