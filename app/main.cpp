@@ -6,10 +6,12 @@
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
 #include "core/windows/full_info_window.h"
+#include "core/windows/goods_picker_window.h"
 #include "core/windows/main_window.h"
 #include "core/windows/notes_window.h"
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
+#include "core/windows/stock_view_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     Forms::Add(4, &form4);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm17 form17(&form1);
+    Forms::Add(17, &form17);
 
     TForm20 form20(&form1);
     Forms::Add(20, &form20);
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
 
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
+    TForm31 form31(&form1);
+    Forms::Add(31, &form31);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);

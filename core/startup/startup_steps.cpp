@@ -4,6 +4,7 @@
 
 #include "core/base/settings.h"
 #include "core/db/query.h"
+#include "core/shop/stock_limits.h"
 #include "core/startup/database_check.h"
 #include "core/ui/messages.h"
 
@@ -164,18 +165,7 @@ bool HasZeroStock(Database& db) {
 }
 
 bool HasBrokenLimits(Database& db) {
-    Query limits(db, "select * from LIMITS");
-    Query stock(db, "select * from MAINLIST where (upper(ZCODE)=:Param_name1) and "
-                    "(upper(ZSKLAD)=:Param_name2)");
-    for (const Row& limit : limits.fetchAll()) {
-        stock.setParam("Param_name1", limit["ZCODE"].toText().toUpper());
-        stock.setParam("Param_name2", limit["SKLAD"].toText().toUpper());
-        const auto found = stock.first();
-        const Decimal count = found ? (*found)["ZCOUNT"].toDecimal() : Decimal(0);
-        if (count < limit["MINLIMIT"].toDecimal())
-            return true;
-    }
-    return false;
+    return AnyLimitBroken(db);
 }
 
 void ShowStartupWarnings(Database& db) {

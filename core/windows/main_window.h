@@ -174,6 +174,10 @@ public:
     // Group tree and goods name list from the database; false after a message on failure.
     bool RebuildGroupTree();
     bool FillGoodsNames();
+    // Fills the goods list with a statement of another window (the stock view's selections):
+    // the picture reset, the list on its first row, the analogues emptied. False (after a
+    // message under `errorTitle`) when the database refused.
+    bool FillGoods(const GoodsStatement& statement, const QString& errorTitle);
     // The side panel as ShowPanel says ("1" shown, anything else hidden).
     void ApplyPanel();
     // The basket panel's three labels.
@@ -278,7 +282,6 @@ private:
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                    bool keepCurrent);
-    bool FillGoods(const GoodsStatement& statement, const QString& errorTitle);
     void EmptyGoods();
     void LoadGroupTree();  // throws DbError
     void LoadGoodsNames(); // throws DbError

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/db/decimal.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+
+// The goods row the picker hands over: the fields its targets take, as stored.
+struct GoodsLine {
+    QString code;                       // ZCODE
+    QString name;                       // ZNAME
+    QString brand;                      // ZBRAND
+    QString analogues;                  // ZANALOGI
+    QString shelf;                      // ZAUTO
+    QString warehouse;                  // ZSKLAD
+    QString groups;                     // ZNAMEPHOTOS: group "#" subgroup
+    QString currency;                   // ZODOPLATI
+    Decimal count;                      // ZCOUNT
+    Decimal purchasePrice;              // ZZAKCENA
+    Decimal salePrice;                  // ZPRODCENA
+    std::array<QByteArray, 4> pictures; // PHOTO1..PHOTO4, empty where the row holds none
+};
+
+// Cells of one grid row by column; columns not named keep what they hold.
+using GoodsCells = std::map<int, QString>;
+
+// A window the goods picker writes into: the receipt, the invoice, the waybills, the sales
+// receipt, the price tags. The window implements this and registers itself in Forms under its
+// number; the picker never knows its class, so the core includes no header of the subsystem that
+// owns it. What a target does not hold (pictures, a markup box, a list of lines) it leaves alone.
+class GoodsLineTarget {
+public:
+    virtual ~GoodsLineTarget() = default;
+    // Writes the cells into the grid's current row, overwriting what they held.
+    virtual void FillCurrentRow(const GoodsCells& cells) = 0;
+    // The text of a cell (row 0 is the title row); the empty text outside the grid.
+    virtual QString CellText(int row, int column) const = 0;
+    // The label under the grid: "Общая сумма: ... Лей".
+    virtual void SetTotalLabel(const QString& text) = 0;
+    // The receipt: one picture of the item (JPEG bytes) into its slot 0..3.
+    virtual void SetPicture(int slot, const QByteArray& jpeg) {
+        (void)slot;
+        (void)jpeg;
+    }
+    // The receipt: the sale price of the current row (column 7) by the automatic markup from its
+    // purchase price (column 6), when the window's markup box is ticked. The markup belongs to the
+    // stock subsystem, so the target applies it.
+    virtual void ApplyAutoMarkup() {}
+    // The price tags: a new line of the list (caption, then the other columns).
+    virtual void AddLine(const QStringList& texts) { (void)texts; }
+};

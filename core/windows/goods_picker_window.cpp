@@ -1,0 +1,143 @@
+#include "goods_picker_window.h"
+
+#include "core/db/query_model.h"
+#include "core/shop/data_module.h"
+#include "core/shop/goods_grid_model.h"
+#include "core/shop/goods_picker.h"
+#include "core/ui/forms.h"
+#include "core/ui/messages.h"
+#include "core/ui/modal.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<GoodsGridModel::Column> PickerColumns() {
+    return {
+        {"ZCODE", "Артикул"},        {"ZNAME", "Наименование"},  {"ZCOUNT", "Количество"},
+        {"ZZAKCENA", "Зак.цена"},    {"ZPRODCENA", "Прод.цена"}, {"ZODOPLATI", "Валюта"},
+        {"ZBRAND", "Производитель"}, {"ZAUTO", "Полка"},         {"ZSKLAD", "Склад"},
+    };
+}
+
+QLineEdit* InputBox(const QString& caption, QLayout* layout, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    auto* edit = new QLineEdit(box);
+    auto* inner = new QVBoxLayout(box);
+    inner->addWidget(edit);
+    layout->addWidget(box);
+    return edit;
+}
+
+} // namespace
+
+TForm17::TForm17(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Поиск товара");
+    resize(760, 460);
+    auto* layout = new QVBoxLayout(this);
+    auto* inputs = new QHBoxLayout;
+    layout->addLayout(inputs);
+    Edit1 = InputBox(" По наименованию ", inputs, this);
+    Edit2 = InputBox(" По артикулу ", inputs, this);
+
+    IBQuery3 = new QueryModel(Forms::DataModule().IBDatabase1, this);
+    GoodsColumns = new GoodsGridModel(PickerColumns(), this);
+    GoodsColumns->setSourceModel(IBQuery3);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setModel(GoodsColumns);
+    DBGrid1->setToolTip("Дв.клик-Выбор данных");
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->hide();
+    layout->addWidget(DBGrid1);
+
+    connect(Edit1, &QLineEdit::textEdited, this, &TForm17::Edit1KeyUp);
+    connect(Edit2, &QLineEdit::textEdited, this, &TForm17::Edit2KeyUp);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm17::DBGrid1DblClick);
+}
+
+TForm17::~TForm17() = default;
+
+void TForm17::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+// The opener's own target serves one showing; the next opener registers or hands its own.
+void TForm17::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    target_ = nullptr;
+    IBQuery3->close();
+}
+
+void TForm17::FormShow() {
+    Fill(PickerAllSql, {});
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+}
+
+void TForm17::Fill(const QString& sql, const Params& params) {
+    try {
+        IBQuery3->close();
+        IBQuery3->setSql(sql);
+        IBQuery3->clearParams();
+        for (const auto& [name, value] : params)
+            IBQuery3->setParam(name, value);
+        IBQuery3->open();
+    } catch (const DbError& e) {
+        IBQuery3->close();
+        ShowError("Ошибка поиска товара", e.message());
+        return;
+    }
+    if (GoodsColumns->rowCount() > 0)
+        DBGrid1->setCurrentIndex(GoodsColumns->index(0, 0));
+}
+
+void TForm17::Edit1KeyUp() {
+    if (!Edit1->text().isEmpty()) {
+        const GoodsStatement statement = PickerNameStatement(Edit1->text());
+        Fill(statement.sql, statement.params);
+    }
+}
+
+void TForm17::Edit2KeyUp() {
+    if (!Edit2->text().isEmpty()) {
+        const GoodsStatement statement = PickerCodeStatement(Edit2->text());
+        Fill(statement.sql, statement.params);
+    }
+}
+
+GoodsLineTarget* TForm17::Target() const {
+    if (target_)
+        return target_;
+    return dynamic_cast<GoodsLineTarget*>(Forms::Get(PickerTargetForm(mode_)));
+}
+
+void TForm17::DBGrid1DblClick() {
+    std::optional<GoodsLine> line;
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (IBQuery3->isOpen() && current.isValid() && current.row() < IBQuery3->fetchedRows())
+        line = ReadGoodsLine(IBQuery3->rowAt(current.row()));
+    switch (PickGoods(mode_, line, Target())) {
+    case PickResult::NoGoods:
+        ShowError("Ошибка", "Выберите товар из списка!");
+        return;
+    case PickResult::NoStock:
+        ShowError("Ошибка", "Товара нет, выбор запрещен!");
+        return;
+    case PickResult::Written:
+        SetModalResult(this, QDialog::Accepted);
+        return;
+    case PickResult::NoTarget:
+        SetModalResult(this, QDialog::Rejected);
+        return;
+    }
+}
