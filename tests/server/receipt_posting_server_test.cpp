@@ -1,0 +1,101 @@
+#include "core/db/query.h"
+#include "db_fixture.h"
+#include "loopback_server.h"
+#include "stock/receipt_posting.h"
+
+#include <QStringList>
+#include <barrier>
+#include <future>
+#include <thread>
+
+namespace {
+
+// Two workstations post a receipt of the same goods item at the same moment, round after
+// round: neither receipt may be lost, whichever of them waits for the other's lock.
+
+constexpr int Rounds = 6;
+
+ReceiptHeader Header(const QString& invoice) {
+    ReceiptHeader h;
+    h.invoiceNumber = invoice;
+    h.date = QDate(2026, 12, 10);
+    h.supplier = "Автодеталь";
+    h.paymentForm = "Долг";
+    h.currency = "Лей";
+    h.toWarehouse = false;
+    h.warehouse = "Главный";
+    return h;
+}
+
+ReceiptLine Line(const QString& quantity) {
+    ReceiptLine line;
+    line[ColCode] = "0986452041";
+    line[ColName] = "Фильтр масляный";
+    line[ColBrand] = "Bosch";
+    line[ColQuantity] = quantity;
+    line[ColPurchasePrice] = "10";
+    line[ColWarehouse] = "Склад1";
+    return line;
+}
+
+TEST(TwoWorkstationsReceiving, BothReceiptsOfTheSameItemCount) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
+    {
+        Database db;
+        db.connect(path);
+        ASSERT_FALSE(db.usedEmbeddedFallback());
+        db.execute("insert into MAINLIST (ID, ZCODE, ZBRAND, ZSKLAD, ZCOUNT) values "
+                   "(gen_id(GEN_MAINLIST_ID, 1), '0986452041', 'Bosch', 'Склад1', 10)");
+        // Known beforehand, so the two first receipts do not both add it.
+        db.execute("insert into POSTAVKA (ID, ZPOSTAVKA) values (1, 'Автодеталь')");
+    }
+
+    std::barrier start(2);
+    auto workstation = [&](const QString& quantity, const QString& prefix) {
+        // Each Database is used from the thread that made it.
+        Database db;
+        db.connect(path);
+        db.setStockLockTimeout(10);
+        try {
+            for (int round = 0; round < Rounds; ++round) {
+                start.arrive_and_wait();
+                PostReceipt(db, Header(prefix + QString::number(round)), {Line(quantity)});
+            }
+        } catch (...) {
+            // The other workstation goes on alone instead of waiting for this one forever.
+            start.arrive_and_drop();
+            throw;
+        }
+    };
+    auto first = std::async(std::launch::async, workstation, QString("1,5"), QString("A-"));
+    auto second = std::async(std::launch::async, workstation, QString("2"), QString("B-"));
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    for (auto* done : {&first, &second}) {
+        try {
+            done->get();
+        } catch (const AppError& e) {
+            FAIL() << e.message().toStdString();
+        }
+    }
+
+    Database db;
+    db.connect(path);
+    const std::vector<Row> items = Query(db, "select ZCOUNT from MAINLIST").fetchAll();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["ZCOUNT"].toText(), "31") // 10 + 6 x (1,5 + 2)
+        << "a receipt was lost";
+    QStringList invoices;
+    for (const Row& row : Query(db, "select NUMNKL from PRIHOD order by NUMNKL").fetchAll())
+        invoices << row["NUMNKL"].toText();
+    QStringList expected;
+    for (const char* prefix : {"A-", "B-"})
+        for (int round = 0; round < Rounds; ++round)
+            expected << prefix + QString::number(round);
+    expected.sort();
+    EXPECT_EQ(invoices, expected);
+}
+
+} // namespace
