@@ -98,4 +98,38 @@ TEST(TwoWorkstationsReceiving, BothReceiptsOfTheSameItemCount) {
     EXPECT_EQ(invoices, expected);
 }
 
+// The other workstation holds the item past the stock lock timeout: the receipt is refused with
+// the updating step's caption and its line, and none of its lines is stored.
+TEST(TwoWorkstationsReceiving, AReceiptThatCannotGetTheRowStoresNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
+    Database holder;
+    holder.connect(path);
+    ASSERT_FALSE(holder.usedEmbeddedFallback());
+    holder.execute("insert into MAINLIST (ID, ZCODE, ZBRAND, ZSKLAD, ZCOUNT) values "
+                   "(gen_id(GEN_MAINLIST_ID, 1), '0986452041', 'Bosch', 'Склад1', 10)");
+    Transaction selling(holder);
+    Query sell(holder, "update MAINLIST set ZCOUNT = ZCOUNT - 1 where ZCODE = '0986452041'");
+    sell.execute(&selling);
+
+    Database clerk;
+    clerk.connect(path);
+    clerk.setStockLockTimeout(1);
+    ReceiptLine other = Line("3");
+    other[ColCode] = "W712";
+    try {
+        PostReceipt(clerk, Header("В-1"), {other, Line("2")});
+        FAIL() << "posted over a held row";
+    } catch (const PostingError& e) {
+        EXPECT_EQ(e.caption(), "Ошибка обновления данных");
+        EXPECT_EQ(e.line(), 2);
+    }
+    selling.rollback();
+    EXPECT_EQ(Query(clerk, "select count(*) from MAINLIST").first().value()[0].toInt(), 1);
+    EXPECT_EQ(Query(clerk, "select ZCOUNT from MAINLIST").first().value()[0].toText(), "10");
+    EXPECT_EQ(Query(clerk, "select count(*) from PRIHOD").first().value()[0].toInt(), 0);
+    EXPECT_EQ(Query(clerk, "select count(*) from POSTAVKA").first().value()[0].toInt(), 0);
+}
+
 } // namespace
