@@ -124,6 +124,7 @@ TEST(TwoWorkstationsReceiving, AReceiptThatCannotGetTheRowStoresNothing) {
     } catch (const PostingError& e) {
         EXPECT_EQ(e.caption(), "Ошибка обновления данных");
         EXPECT_EQ(e.line(), 2);
+        EXPECT_TRUE(e.message().contains("lock", Qt::CaseInsensitive)) << e.message().toStdString();
     }
     selling.rollback();
     EXPECT_EQ(Query(clerk, "select count(*) from MAINLIST").first().value()[0].toInt(), 1);
