@@ -95,7 +95,8 @@ public:
         return rows;
     }
 
-private:
+protected:
+    // For benchmarks that run statements of their own on the same bare attachment.
     Firebird::IMaster* master_;
     Firebird::ThrowStatusWrapper st_;
     Firebird::IUtil* util_;

@@ -4,6 +4,7 @@
 // the same statements in one transaction, and against the per-line commits the receipt window
 // used to make (each PROCMAINLIST and PROCPRIHOD call its own transaction).
 
+#include "bare_engine.h"
 #include "bench_database.h"
 #include "core/base/number_text.h"
 #include "core/db/query.h"
@@ -182,25 +183,10 @@ std::string Dotted(const QString& cell) {
     return ParseNumberText(cell).toString();
 }
 
-class BareReceipt {
+// The same attachment as every other bare benchmark, with the posting's statements.
+class BareReceipt : public BareEngine {
 public:
-    explicit BareReceipt(const QString& path)
-        : master_(Firebird::fb_get_master_interface()), st_(master_->getStatus()),
-          util_(master_->getUtilInterface()), prov_(master_->getDispatcher()) {
-        using namespace Firebird;
-        IXpbBuilder* dpb = util_->getXpbBuilder(&st_, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st_, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&st_, isc_dpb_password, "tallowbox");
-        dpb->insertString(&st_, isc_dpb_lc_ctype, "UTF8");
-        att_ = prov_->attachDatabase(&st_, path.toUtf8().constData(), dpb->getBufferLength(&st_),
-                                     dpb->getBuffer(&st_));
-        dpb->dispose();
-    }
-    ~BareReceipt() {
-        att_->detach(&st_);
-        prov_->release();
-        st_.dispose();
-    }
+    using BareEngine::BareEngine;
 
     // Returns the number of existing items raised.
     int post(const ReceiptHeader& header, const std::vector<BareLine>& lines) {
@@ -315,11 +301,6 @@ public:
 
 private:
     inline static const std::string Photos = "есть";
-    Firebird::IMaster* master_;
-    Firebird::ThrowStatusWrapper st_;
-    Firebird::IUtil* util_;
-    Firebird::IProvider* prov_;
-    Firebird::IAttachment* att_ = nullptr;
 };
 
 std::vector<BareLine> ToBare(const std::vector<ReceiptLine>& lines) {
