@@ -134,8 +134,8 @@ void BM_BarePdfWriter(benchmark::State& state) {
         benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_BarePdfWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReportEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BarePdfWriter)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReportEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The fonts are found and loaded once per process: not by whichever side runs first.
+    {
+        QTemporaryDir dir;
+        BenchLayout layout;
+        SaveReportPdf(PrepareReport(layout), dir.filePath("warm.pdf"));
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ReportEngine", "BM_BarePdfWriter");

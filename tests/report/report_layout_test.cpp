@@ -170,6 +170,47 @@ INSTANTIATE_TEST_SUITE_P(Report, TagSheet,
                                            SheetCase{41, {40, 1}}, SheetCase{81, {40, 40, 1}}),
                          [](const auto& info) { return "Tags" + std::to_string(info.param.tags); });
 
+// Names of several lines push the following entries down, and a band that no longer fits
+// moves to the next page whole.
+TEST(Report, WrappedEntriesPushTheNextOnesDown) {
+    class LongNames : public ReportLayout {
+    public:
+        void rewind() override { counter_ = 0; }
+        bool nextEntry(Band& band) override {
+            if (counter_ == 30)
+                return false;
+            TextStyle wrap;
+            wrap.wordWrap = true;
+            band.text({0, 0, 40, 5},
+                      QStringLiteral("%1 Колодки тормозные передние дисковые с "
+                                     "датчиком износа")
+                          .arg(++counter_),
+                      wrap);
+            band.text({50, 0, 20, 5}, QStringLiteral("шт."));
+            return true;
+        }
+
+    private:
+        int counter_ = 0;
+    } layout;
+    const PreparedReport report = PrepareReport(layout);
+    ASSERT_GT(report.pages.size(), 1u);
+    ExpectInsideContent(report);
+    int entries = 0;
+    for (const Page& page : report.pages) {
+        double bottom = report.setup.contentRect().top();
+        for (const PageItem* item : page.itemsOf(ItemKind::Text)) {
+            if (item->text == QStringLiteral("шт."))
+                continue;
+            ++entries;
+            EXPECT_GT(item->rect.height(), 10) << item->text.toStdString();
+            EXPECT_GE(item->rect.top(), bottom - 0.001) << item->text.toStdString();
+            bottom = item->rect.bottom();
+        }
+    }
+    EXPECT_EQ(entries, 30);
+}
+
 // The preview shows counter x 100 / entries as each entry is laid out.
 TEST(Report, ProgressCountsEntries) {
     struct Case {

@@ -89,6 +89,29 @@ INSTANTIATE_TEST_SUITE_P(Report, ReportPdfPages,
                                            PdfCase{"Empty", 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The paper of the file is the layout's, turned for landscape, whatever the writer's default.
+TEST_F(ReportPdf, PaperFollowsTheLayout) {
+    struct Case {
+        QPageLayout::Orientation orientation;
+        const char* pageSize;
+    };
+    for (const Case& c : {Case{QPageLayout::Portrait, "595 x 842 pts (A4)"},
+                          Case{QPageLayout::Landscape, "842 x 595 pts (A4)"}}) {
+        ReportOptions options;
+        options.setup.orientation = c.orientation;
+        GoodsListLayout layout(1, options);
+        const QString pdf = dir.filePath("paper.pdf");
+        ASSERT_TRUE(SaveReportPdf(PrepareReport(layout), pdf));
+        QProcess info;
+        info.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+(.*)").match(text);
+        ASSERT_TRUE(size.hasMatch()) << text.toStdString();
+        EXPECT_EQ(size.captured(1).trimmed().toStdString(), c.pageSize);
+    }
+}
+
 TEST_F(ReportPdf, UnwritablePathFails) {
     GoodsListLayout layout(1, {});
     EXPECT_FALSE(SaveReportPdf(PrepareReport(layout), dir.filePath("missing/list.pdf")));
@@ -108,6 +131,7 @@ TEST_F(ReportPdf, PreviewSavesAndPrintsThePreparedPages) {
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->windowTitle(), QStringLiteral(" Предпросмотр печати"));
         EXPECT_EQ(preview->Progress->value(), 100);
+        EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
         EXPECT_EQ(preview->SaveToPdfAction->text(), QStringLiteral("Сохранить в PDF"));
         auto* toolBar = preview->findChild<QToolBar*>();
         ASSERT_NE(toolBar, nullptr);
