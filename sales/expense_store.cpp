@@ -10,7 +10,17 @@ const char* const ExpensesMonthSql =
 const char* const ExpensesSearchSql =
     "SELECT * FROM RASHODI WHERE (ZDATE CONTAINING :Name_param1) or (STATTJA CONTAINING "
     ":Name_param1) or (PRIMECHANIE CONTAINING :Name_param1) order by upper(STATTJA)";
+const char* const ExpensesTextSearchSql =
+    "SELECT * FROM RASHODI WHERE (STATTJA CONTAINING :Name_param1) or (PRIMECHANIE CONTAINING "
+    ":Name_param1) order by upper(STATTJA)";
 const char* const ExpenseItemsSql = "select STATTJA from STATTI order by upper(STATTJA)";
+
+QString ExpensesSearchStatement(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return ExpensesTextSearchSql;
+    return ExpensesSearchSql;
+}
 
 QStringList ExpenseCurrencies() {
     return {"Лей", "Dollar", "Euro"};

@@ -19,6 +19,12 @@ class Database;
 extern const char* const ExpensesMonthSql;
 // With the search text as :Name_param1.
 extern const char* const ExpensesSearchSql;
+// The same search without the date, for a text that is not plain ASCII: the engine compares a
+// date as ASCII text and fails the whole statement ("Cannot transliterate character between
+// character sets") on a Cyrillic text, which no date can contain anyway.
+extern const char* const ExpensesTextSearchSql;
+// The statement for a search text: the first unless the text holds a character beyond ASCII.
+QString ExpensesSearchStatement(const QString& text);
 // The expense items offered on the card.
 extern const char* const ExpenseItemsSql;
 

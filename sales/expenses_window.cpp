@@ -167,7 +167,7 @@ void TForm35::SpeedButton8Click() {
         return;
     }
     IBQuery->clearParams();
-    IBQuery->setSql(ExpensesSearchSql);
+    IBQuery->setSql(ExpensesSearchStatement(text));
     IBQuery->setParam("Name_param1", text);
     if (!Reopen())
         return;
