@@ -343,6 +343,44 @@ TEST_P(DirectoryWindowsTest, DeleteAllRefusedByAHeldEntryDeletesNothing) {
     EXPECT_EQ(StoredNames().size(), 2);
 }
 
+// A card with only what it requires: the numbers are stored as 0 (an empty supplier discount
+// becomes "0" first) and a currency as the first of its list.
+TEST_P(DirectoryWindowsTest, ACardWithOnlyTheRequiredFieldsStoresNoughtAndTheFirstCurrency) {
+    list->show();
+    ModalDriver driver([&](QWidget*) {
+        for (const RequiredField& field : table().required)
+            card->SetFieldText(field.column, GetParam().entry.at(field.column));
+        card->SpeedButton1->click();
+    });
+    list->SpeedButton2->click();
+    ASSERT_EQ(driver.results(), std::vector<int>{QDialog::Accepted});
+    for (const DirectoryField& field : table().fields) {
+        SCOPED_TRACE(field.column.toStdString());
+        const QString stored = Stored(field.column, name());
+        if (field.kind == DirectoryFieldKind::Percent || field.kind == DirectoryFieldKind::Number) {
+            EXPECT_EQ(stored, "0");
+        } else if (field.kind == DirectoryFieldKind::Currency) {
+            EXPECT_EQ(stored, "Лей");
+        }
+    }
+}
+
+// Enter in a field of the card moves on to the next field, as the clerk fills it top down.
+TEST_P(DirectoryWindowsTest, EnterMovesToTheNextField) {
+    list->show();
+    ModalDriver driver([&](QWidget*) {
+        card->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
+        card->Fields[0]->setFocus();
+        QTest::keyClick(card->Fields[0], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), card->Fields[1]);
+        EXPECT_TRUE(card->isVisible()) << "Enter saves nothing and closes nothing";
+        card->reject();
+    });
+    list->SpeedButton2->click();
+    EXPECT_TRUE(StoredNames().isEmpty());
+}
+
 // Each card refuses an entry without a name, focusing the field; nothing is stored.
 TEST_P(DirectoryWindowsTest, ACardWithoutANameIsRefused) {
     list->show();

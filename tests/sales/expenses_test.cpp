@@ -226,22 +226,37 @@ TEST_F(ExpensesTest, AnEmptySumIsStoredAsNought) {
     EXPECT_EQ(Texts("select ZSUMA from RASHODI"), QStringList{"0"});
 }
 
-TEST_F(ExpensesTest, AFailedSaveShowsTheDatabaseTextAndKeepsTheCard) {
+// An item longer than its column, a sum past what the column holds: the refusal under the
+// card's caption, the card open, nothing stored.
+TEST_F(ExpensesTest, AFailedSaveShowsTheRefusalAndKeepsTheCard) {
+    struct Case {
+        const char* label;
+        QString item;
+        QString sum;
+    };
+    const Case cases[] = {
+        {"item too long", QString(400, QChar(u'Ж')), "10"},
+        {"sum too large", "Аренда", "99999999999999999999"},
+    };
     list->show();
-    ModalDriver driver([&](QWidget*) {
-        card->ComboBox1->setEditText(QString(400, QChar(u'Ж')));
-        card->Edit1->setText("10");
-        MessageRecorder messages;
-        messages.expectError("Ошибка добавления статьи");
-        card->SpeedButton1->click();
-        messages.verify();
-        ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_FALSE(messages.messages()[0].text.isEmpty());
-        EXPECT_TRUE(card->isVisible());
-        card->reject();
-    });
-    list->SpeedButton1->click();
-    EXPECT_TRUE(Texts("select ID from RASHODI").isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModalDriver driver([&](QWidget*) {
+            card->ComboBox1->setEditText(c.item);
+            card->Edit1->setText(c.sum);
+            MessageRecorder messages;
+            messages.expectError("Ошибка добавления статьи");
+            card->SpeedButton1->click();
+            messages.verify();
+            ASSERT_EQ(messages.messages().size(), 1u);
+            EXPECT_FALSE(messages.messages()[0].text.isEmpty());
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_EQ(card->Edit1->text(), c.sum);
+            card->reject();
+        });
+        list->SpeedButton1->click();
+        EXPECT_TRUE(Texts("select ID from RASHODI").isEmpty());
+    }
 }
 
 TEST_F(ExpensesTest, DeletingAsksAndNeedsAChosenExpense) {
