@@ -239,6 +239,22 @@ TEST_P(DirectoryWindowsTest, AddChangeAndDeleteAnEntry) {
     EXPECT_EQ(ShownNames(), QStringList{GetParam().otherName});
 }
 
+// The grid's context menu has every command of the list; deleting through it asks as the button
+// does.
+TEST_P(DirectoryWindowsTest, TheContextMenuHasTheListCommands) {
+    QStringList captions;
+    for (QAction* action : list->PopupMenu1->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"Поиск", table().addCommand, "Изменить данные",
+                                     table().deleteCommand, "Удалить всех", "Показать всех"}));
+    Store(name());
+    list->show();
+    MessageRecorder messages;
+    messages.answer("Удаление", "Удалить " + name().toLower() + "?", true);
+    MenuItem(table().deleteCommand)->trigger();
+    EXPECT_TRUE(StoredNames().isEmpty());
+}
+
 // A double click on the grid changes the entry under it, as "Изменить данные" does.
 TEST_P(DirectoryWindowsTest, ADoubleClickOpensTheCardOfTheEntry) {
     Store(GetParam().otherName);

@@ -7,9 +7,11 @@
 #include "spreadsheet/sheet_export.h"
 #include "tests/spreadsheet/xlsx_readback.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -316,6 +318,31 @@ TEST_F(ExpensesTest, SearchReadsDatesItemsAndNotes) {
         list->Edit1->setText(text);
         list->SpeedButton8->click();
     }
+}
+
+// The grid's context menu runs the same commands as the buttons.
+TEST_F(ExpensesTest, TheContextMenuRunsTheCommands) {
+    Store(QDate(2025, 3, 1), "Аренда", "100", "Dollar");
+    list->show();
+    QStringList captions;
+    for (QAction* action : list->PopupMenu1->actions())
+        captions << action->text();
+    EXPECT_EQ(captions,
+              (QStringList{"Новая статья", "Изменить статью", "Удалить статью", "Сумма расходов",
+                           "Сумма по статье", "Экспорт в Ms Excel", "Калькулятор"}));
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Общая сумма расходов: 1750 Лей");
+    messages.expectInfo("Информация", "Общая сумма расходов: 1750 Лей");
+    list->PopupMenu1->actions()[3]->trigger();
+    list->PopupMenu1->actions()[4]->trigger();
+    messages.verify();
+    ModalDriver driver([&](QWidget* shown) {
+        EXPECT_EQ(shown, card.get());
+        EXPECT_EQ(card->windowTitle(), "Изменить статью расходов");
+        card->reject();
+    });
+    list->PopupMenu1->actions()[1]->trigger();
+    EXPECT_EQ(driver.count(), 1u);
 }
 
 TEST_F(ExpensesTest, TheCalculatorStartsOrIsReportedMissing) {
