@@ -12,8 +12,8 @@
 #include "core/ui/numeric_input.h"
 #include "directory_store.h"
 #include "expense_store.h"
-#include "query_grid.h"
-#include "search_text.h"
+#include "kept_query_grid.h"
+#include "search_prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -15,8 +15,8 @@
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
 #include "expense_store.h"
-#include "query_grid.h"
-#include "search_text.h"
+#include "kept_query_grid.h"
+#include "search_prompt.h"
 #include "spreadsheet/sheet_export.h"
 
 #include <QComboBox>

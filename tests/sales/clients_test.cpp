@@ -1,6 +1,6 @@
+#include "directories_fixture.h"
 #include "sales/clients_window.h"
 #include "sales/directory_store.h"
-#include "sales_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,10 +13,10 @@
 namespace {
 
 // What only the clients have: the phone the card requires, the discount in %, the car list.
-class ClientsTest : public SalesTest {
+class ClientsTest : public DirectoryDbTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
+        DirectoryDbTest::SetUp();
         list = std::make_unique<TForm33>();
         card = std::make_unique<TForm34>();
         Forms::Add(33, list.get());
@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         list.reset();
         card.reset();
-        SalesTest::TearDown();
+        DirectoryDbTest::TearDown();
     }
 
     void Store(const QString& name, const QString& phone, const QString& firm = QString()) {

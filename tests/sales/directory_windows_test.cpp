@@ -1,9 +1,9 @@
 #include "core/db/transaction.h"
+#include "directories_fixture.h"
 #include "sales/clients_window.h"
 #include "sales/directory_store.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
-#include "sales_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,10 +72,11 @@ const DirectoryCase Cases[] = {
      ""},
 };
 
-class DirectoryWindowsTest : public SalesTest, public ::testing::WithParamInterface<DirectoryCase> {
+class DirectoryWindowsTest : public DirectoryDbTest,
+                             public ::testing::WithParamInterface<DirectoryCase> {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
+        DirectoryDbTest::SetUp();
         const DirectoryTable& t = table();
         switch (t.listForm) {
         case 33:
@@ -96,7 +97,7 @@ protected:
     void TearDown() override {
         list.reset();
         card.reset();
-        SalesTest::TearDown();
+        DirectoryDbTest::TearDown();
     }
 
     const DirectoryTable& table() const { return GetParam().table(); }

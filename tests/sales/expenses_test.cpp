@@ -1,9 +1,9 @@
 #include "core/base/clock.h"
 #include "core/db/transaction.h"
+#include "directories_fixture.h"
 #include "platform_recorder.h"
 #include "sales/expense_store.h"
 #include "sales/expenses_window.h"
-#include "sales_fixture.h"
 #include "spreadsheet/sheet_export.h"
 #include "tests/spreadsheet/xlsx_readback.h"
 
@@ -21,10 +21,10 @@
 namespace {
 
 // The expenses window on 15 March 2025, rates 17,5 for the dollar and 19 for the euro.
-class ExpensesTest : public SalesTest {
+class ExpensesTest : public DirectoryDbTest {
 protected:
     void SetUp() override {
-        SalesTest::SetUp();
+        DirectoryDbTest::SetUp();
         db.execute("execute procedure PROCKURS(-1, 17.5, 19)");
         list = std::make_unique<TForm35>();
         card = std::make_unique<TForm36>();
@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         list.reset();
         card.reset();
-        SalesTest::TearDown();
+        DirectoryDbTest::TearDown();
     }
 
     void Store(const QDate& date, const QString& item, const QString& sum,

@@ -1,4 +1,4 @@
-#include "query_grid.h"
+#include "kept_query_grid.h"
 
 #include "core/db/query_model.h"
 

@@ -11,16 +11,18 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out) {
+// Readable test output for texts and lists of texts (file-local: other fixtures of this folder
+// may print them their own way).
+static inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
+static inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << "{" << texts.join(", ").toStdString() << "}";
 }
 
-// The sales windows on a fresh database: the data module connected and registered, as app/
-// leaves it before any window opens. Windows made by a test are registered by it.
-class SalesTest : public DbTest {
+// The directory and expense windows on a fresh database: the data module connected and registered,
+// as app/ leaves it before any window opens. Windows made by a test are registered by it.
+class DirectoryDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
