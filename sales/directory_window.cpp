@@ -1,5 +1,6 @@
 #include "directory_window.h"
 
+#include "choice_list.h"
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
 #include "core/db/query.h"
@@ -312,8 +313,7 @@ void DirectoryCardWindow::SetFieldText(const QString& column, const QString& tex
         if (box->isEditable()) {
             box->setEditText(text);
         } else {
-            const int index = box->findText(text);
-            box->setCurrentIndex(index >= 0 ? index : 0);
+            ChooseListText(box, text);
         }
     } else if (auto* spin = qobject_cast<QSpinBox*>(field)) {
         // Whole percents only; the control keeps a stored value within its range.
@@ -339,7 +339,7 @@ void DirectoryCardWindow::FormShow() {
             SetFieldText(field.column, "0");
             break;
         case DirectoryFieldKind::Currency:
-            static_cast<QComboBox*>(Field(field.column))->setCurrentIndex(0);
+            ResetChoiceList(static_cast<QComboBox*>(Field(field.column)), ExpenseCurrencies());
             break;
         default:
             SetFieldText(field.column, QString());

@@ -1,5 +1,6 @@
 #include "expenses_window.h"
 
+#include "choice_list.h"
 #include "core/base/clock.h"
 #include "core/base/month_period.h"
 #include "core/base/number_text.h"
@@ -322,7 +323,7 @@ void TForm36::FormShow() {
     ComboBox1->addItems(items);
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
-    ComboBox2->setCurrentIndex(0);
+    ResetChoiceList(ComboBox2, ExpenseCurrencies());
     setWindowTitle("Добавить статью расходов");
     if (tag_ != 2)
         return;
@@ -335,8 +336,7 @@ void TForm36::FormShow() {
     DateTimePicker1->setDate((*row)["ZDATE"].toDate());
     ComboBox1->setEditText((*row)["STATTJA"].toText());
     Edit1->setText((*row)["ZSUMA"].toText());
-    const int currency = ComboBox2->findText((*row)["ODOPLATI"].toText());
-    ComboBox2->setCurrentIndex(currency >= 0 ? currency : 0);
+    ChooseListText(ComboBox2, (*row)["ODOPLATI"].toText());
     Edit2->setText((*row)["PRIMECHANIE"].toText());
 }
 
