@@ -12,6 +12,10 @@
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
 #include "core/windows/stock_view_window.h"
+#include "sales/clients_window.h"
+#include "sales/expenses_window.h"
+#include "sales/sellers_window.h"
+#include "sales/suppliers_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
@@ -51,6 +55,22 @@ int main(int argc, char** argv) {
     Forms::Add(29, &form29);
     TForm31 form31(&form1);
     Forms::Add(31, &form31);
+    TForm33 form33(&form1);
+    Forms::Add(33, &form33);
+    TForm34 form34(&form1);
+    Forms::Add(34, &form34);
+    TForm35 form35(&form1);
+    Forms::Add(35, &form35);
+    TForm36 form36(&form1);
+    Forms::Add(36, &form36);
+    TForm72 form72(&form1);
+    Forms::Add(72, &form72);
+    TForm73 form73(&form1);
+    Forms::Add(73, &form73);
+    TForm74 form74(&form1);
+    Forms::Add(74, &form74);
+    TForm75 form75(&form1);
+    Forms::Add(75, &form75);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);

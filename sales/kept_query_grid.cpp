@@ -1,0 +1,69 @@
+#include "kept_query_grid.h"
+
+#include "core/db/query_model.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+void SetUpQueryGrid(QTableView* grid, QueryModel* model) {
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Fixed heights: a list of many thousand rows must open as fast as a short one.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+}
+
+void HideIdColumn(QTableView* grid, QueryModel* model) {
+    const int id = model->columnIndex("ID");
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, c == id);
+}
+
+int FindFirstRow(QueryModel& model, const QString& column, const QString& text) {
+    const int c = model.columnIndex(column);
+    if (c < 0)
+        return -1;
+    for (int row = 0;; ++row) {
+        while (row >= model.rowCount() && model.canFetchMore())
+            model.fetchMore();
+        if (row >= model.rowCount())
+            return -1;
+        if (model.rowAt(row)[c].toText() == text)
+            return row;
+    }
+}
+
+void SelectGridRow(QTableView* grid, int row) {
+    if (row < 0) {
+        grid->clearSelection();
+        grid->setCurrentIndex({});
+        return;
+    }
+    int column = 0;
+    while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
+        ++column;
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->selectRow(row);
+    grid->scrollTo(index);
+}
+
+std::optional<Row> CurrentGridRow(QTableView* grid, QueryModel* model) {
+    const QModelIndex index = grid->currentIndex();
+    if (!index.isValid() || index.row() >= model->fetchedRows())
+        return std::nullopt;
+    return model->rowAt(index.row());
+}
+
+std::vector<Row> AllRows(QueryModel& model) {
+    if (model.isOpen())
+        model.fetchAll();
+    std::vector<Row> rows;
+    rows.reserve(size_t(model.fetchedRows()));
+    for (int row = 0; row < model.fetchedRows(); ++row)
+        rows.push_back(model.rowAt(row));
+    return rows;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/db/row.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QTableView;
+class QueryModel;
+
+// What the directory and expense lists share about their grid over a kept query.
+
+// A read-only grid of whole rows over `model`, with fixed row heights; the ID column is hidden
+// once the model knows its columns (call HideIdColumn after each open).
+void SetUpQueryGrid(QTableView* grid, QueryModel* model);
+void HideIdColumn(QTableView* grid, QueryModel* model);
+
+// The first row whose `column` reads exactly `text`, fetching further batches until it is
+// found; -1 when no row does.
+int FindFirstRow(QueryModel& model, const QString& column, const QString& text);
+
+// Makes `row` the grid's current row (and scrolls to it); a negative row clears the selection.
+void SelectGridRow(QTableView* grid, int row);
+
+// The grid's current row, nothing when there is none.
+std::optional<Row> CurrentGridRow(QTableView* grid, QueryModel* model);
+
+// Every row of the model, fetching what is not fetched yet.
+std::vector<Row> AllRows(QueryModel& model);
