@@ -69,10 +69,18 @@ PostingError::PostingError(const QString& caption, int line, const QString& mess
     : AppError(caption == CaptionError ? message : LineMessage(caption, line, message)),
       caption_(caption), line_(line), detail_(message) {}
 
+// The lookup compares in SQL, where trailing blanks do not count ('Bosch ' = 'Bosch').
+static QString SqlKey(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end).toUpper();
+}
+
 bool IsSameReceiptItem(const Row& row, const ReceiptLine& line) {
     return row["ZCODE"].toText().toUpper() == line[ColCode].toUpper() &&
-           row["ZBRAND"].toText().toUpper() == line[ColBrand].toUpper() &&
-           row["ZSKLAD"].toText().toUpper() == line[ColWarehouse].toUpper();
+           SqlKey(row["ZBRAND"].toText()) == SqlKey(line[ColBrand]) &&
+           SqlKey(row["ZSKLAD"].toText()) == SqlKey(line[ColWarehouse]);
 }
 
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line) {

@@ -48,9 +48,9 @@ struct ReceiptPostingResult {
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line);
 
 // The goods row read on its lock still is the line's item: code, brand and warehouse cell
-// (letter case ignored, as the lookup compares them). Another workstation may have deleted the
-// item or changed one of them between the lookup and the lock; the line then adds a new item
-// instead of raising goods that are no longer its own.
+// (letter case and trailing blanks of brand and warehouse ignored, as the lookup compares them).
+// Another workstation may have deleted the item or changed one of them between the lookup and the
+// lock; the line then adds a new item instead of raising goods that are no longer its own.
 bool IsSameReceiptItem(const Row& row, const ReceiptLine& line);
 
 // Checks the receipt as it would be posted and throws PostingError (caption "Ошибка") on the

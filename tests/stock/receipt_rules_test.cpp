@@ -145,9 +145,13 @@ TEST(ReceiptPosting, TheLockedRowMustStillBeTheLinesItem) {
         const char* warehouse;
         bool same;
     } cases[] = {
-        {"OC90", "KNECHT", "ГЛАВНЫЙ", true},   {"oc90", "Knecht", "Главный", true},
-        {"OC91", "Knecht", "Главный", false},  {"OC90", "Mann", "Главный", false},
+        {"OC90", "KNECHT", "ГЛАВНЫЙ", true},
+        {"oc90", "Knecht", "Главный", true},
+        {"OC91", "Knecht", "Главный", false},
+        {"OC90", "Mann", "Главный", false},
         {"OC90", "Knecht", "Склад №2", false},
+        {"OC90", "Knecht  ", "Главный ", true}, // SQL ignores trailing blanks
+        {"OC90", " Knecht", "Главный", false},
     };
     for (const auto& c : cases) {
         const Row row(columns, {Value(QString("1")), Value(QString(c.code)),

@@ -2,8 +2,12 @@
 #include "core/base/settings.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/shop/goods_grid_model.h"
+#include "core/shop/session.h"
 #include "core/ui/command_combo_box.h"
 #include "core/ui/forms.h"
+#include "core/windows/goods_picker_window.h"
+#include "core/windows/main_window.h"
 #include "stock/group_chooser_window.h"
 #include "stock/markup.h"
 #include "stock/receipt_window.h"
@@ -13,15 +17,18 @@
 #include "support/modal_driver.h"
 #include "support/platform_recorder.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -607,6 +614,111 @@ TEST_F(ReceiptWindowTest, AReceiptIsNeverPostedTwice) {
     }
     EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ID = 1"), "13,5");
     EXPECT_EQ(Stored("select count(*) from PRIHOD"), "1");
+}
+
+// The goods picker in receipt mode writes the item into the current line, with its picture and
+// the markup of the receipt.
+TEST_F(ReceiptWindowTest, TheGoodsPickerFillsTheCurrentLine) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    Query photo(db, "update MAINLIST set PHOTO1 = :p where ZCODE = 'A1'");
+    photo.setParam("p", Value::blob(jpeg));
+    photo.execute();
+    TForm17 picker;
+    Forms::Add(17, &picker);
+    Open();
+    form->CheckBox20->setChecked(true);
+    TypeLine(1, "N1", "Свеча", "1", "1");
+    form->SelectCell(2, ColCode);
+    ModalDriver driver([&](QWidget* shown) {
+        ASSERT_EQ(shown, &picker);
+        EXPECT_EQ(picker.FormModeValue(), 1);
+        picker.DBGrid1->setCurrentIndex(picker.GoodsColumns->index(0, 1));
+        picker.DBGrid1DblClick();
+    });
+    form->StringGrid1DblClick();
+    EXPECT_EQ(driver.count(), 1u);
+    EXPECT_EQ(form->Cell(1, ColCode), "N1");
+    EXPECT_EQ(form->Cell(2, ColCode), "A1");
+    EXPECT_EQ(form->Cell(2, ColQuantity), "1");
+    EXPECT_EQ(form->Cell(2, ColSalePrice), "12"); // 10 and 20 %
+    EXPECT_EQ(form->Cell(2, ColLineSum), "10");
+    EXPECT_EQ(form->Cell(2, ColOnHand), "12,5");
+    EXPECT_EQ(form->Picture(0), jpeg);
+    EXPECT_TRUE(form->Picture(1).isEmpty());
+    form->hide();
+    EXPECT_TRUE(DraftBytes().contains("A1|"));
+}
+
+// Keys as the clerk presses them: the code and Enter in the grid's cell editor, a quantity with
+// "." and a letter, Enter again; Enter along the header fields into the grid.
+TEST_F(ReceiptWindowTest, KeysPressedInTheHeaderAndTheGrid) {
+    Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+    auto type = [](const QString& text) {
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    };
+
+    form->Edit1->setFocus();
+    type("NK-9");
+    const std::vector<QWidget*> order = {form->DateTimePicker1, form->ComboBox2, form->ComboBox5,
+                                         form->ComboBox3, form->StringGrid1};
+    for (QWidget* next : order) {
+        press(Qt::Key_Return);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == next || next->isAncestorOf(focus))
+            << next->objectName().toStdString() << " "
+            << (focus ? focus->objectName().toStdString() : "none");
+    }
+    EXPECT_EQ(form->Edit1->text(), "NK-9");
+
+    form->SelectCell(1, ColCode);
+    type("a1");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->Cell(1, ColName), "Фильтр");
+    EXPECT_EQ(form->CurrentColumn(), ColQuantity);
+    type("x2.5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->Cell(1, ColQuantity), "2,5");
+    EXPECT_EQ(form->Cell(1, ColLineSum), "25");
+    EXPECT_EQ(form->CurrentColumn(), ColPurchasePrice);
+    EXPECT_TRUE(DraftBytes().contains("A1|Фильтр|Bosch|W712|П1|2,5|10|"));
+}
+
+// After a posting the main window's goods names are read again, its goods list stays empty until
+// the next search, and its group tree is rebuilt.
+TEST_F(ReceiptWindowTest, APostingRefreshesTheMainWindow) {
+    Session::Reset();
+    TForm1 main;
+    Forms::Add(1, &main);
+    dm.IBQuery1->setSql("select * from MAINLIST");
+    dm.IBQuery1->open();
+    Open();
+    FillHeader();
+    TypeLine(1, "N1", "свеча", "3", "5");
+    form->SetCell(1, ColGroup, "Зажигание#Свечи");
+    MessageRecorder rec;
+    rec.answer("Сохранение", "Сохранить приходную накладную?", true);
+    rec.expectInfo("Информация", "Приход выполнен");
+    form->SpeedButton12Click();
+    rec.verify();
+    EXPECT_FALSE(dm.IBQuery1->isOpen());
+    QStringList names;
+    for (int i = 0; i < main.ComboBox1->count(); ++i)
+        names << main.ComboBox1->itemText(i);
+    EXPECT_EQ(names, QStringList({"Свеча", "Фильтр"}));
+    QStringList groups;
+    for (int i = 0; i < main.TreeView1->topLevelItemCount(); ++i)
+        groups << main.TreeView1->topLevelItem(i)->text(0);
+    EXPECT_TRUE(groups.contains("Зажигание")) << groups.join(",").toStdString();
+    Forms::Remove(1);
 }
 
 } // namespace
