@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -282,6 +283,9 @@ void TForm2::BuildControls() {
 
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { CurrentCellChanged(row, column); });
+    // The lists stand over their cell; a scrolled grid would leave them over another one.
+    for (QScrollBar* bar : {StringGrid1->verticalScrollBar(), StringGrid1->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { HideInCellLists(); });
     connect(StringGrid1, &QTableWidget::cellChanged, this,
             [this](int row, int column) { CellEdited(row, column); });
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });

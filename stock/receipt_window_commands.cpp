@@ -93,11 +93,12 @@ void TForm2::FocusNextHeader(QWidget* from) {
 
 void TForm2::SelectCell(int line, int column) {
     line = std::clamp(line, 1, StringGrid1->rowCount());
+    // Scrolled first: scrolling closes the in-cell lists that the selection opens.
+    StringGrid1->scrollToItem(StringGrid1->item(line - 1, column));
     if (StringGrid1->currentRow() == line - 1 && StringGrid1->currentColumn() == column)
         CurrentCellChanged(line - 1, column);
     else
         StringGrid1->setCurrentCell(line - 1, column);
-    StringGrid1->scrollToItem(StringGrid1->item(line - 1, column));
 }
 
 void TForm2::PlaceOver(QWidget* widget, int row, int column, int height) {
