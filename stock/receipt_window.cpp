@@ -408,8 +408,10 @@ ReceiptDraft TForm2::Draft() const {
     draft.carList = carList_;
     draft.flag9 = flag9_;
     draft.flag10 = flag10_;
-    const std::vector<ReceiptLine> lines = Lines();
-    draft.lines.assign(lines.begin(), lines.begin() + PresentLineCount(lines));
+    // Only the present lines: the draft is written after every change, so the grid's empty
+    // rest is not read each time.
+    for (int line = 1; line <= StringGrid1->rowCount() && !Cell(line, ColCode).isEmpty(); ++line)
+        draft.lines.push_back(Line(line));
     return draft;
 }
 

@@ -17,6 +17,7 @@
 #include "support/modal_driver.h"
 #include "support/platform_recorder.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -719,6 +720,40 @@ TEST_F(ReceiptWindowTest, APostingRefreshesTheMainWindow) {
         groups << main.TreeView1->topLevelItem(i)->text(0);
     EXPECT_TRUE(groups.contains("Зажигание")) << groups.join(",").toStdString();
     Forms::Remove(1);
+}
+
+// The main window's "Товар" button shows the receipt modally, its menu item "Вручную" leaves the
+// main window usable.
+TEST_F(ReceiptWindowTest, TheMainWindowOpensTheReceipt) {
+    Session::Reset();
+    TForm1 main;
+    Forms::Add(1, &main);
+    main.UpdateCommandStates();
+    EXPECT_TRUE(main.SpeedButton2->isEnabled());
+    EXPECT_TRUE(main.ActionReceiptManual->isEnabled());
+    {
+        ModalDriver driver([&](QWidget* shown) {
+            EXPECT_EQ(shown, form.get());
+            EXPECT_EQ(form->CurrentLine(), 1);
+        });
+        main.SpeedButton2->click();
+        EXPECT_EQ(driver.count(), 1u);
+    }
+    EXPECT_FALSE(form->isVisible());
+    {
+        ModalDriver driver;
+        main.ActionReceiptManual->trigger();
+        EXPECT_EQ(driver.count(), 0u);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isModal());
+    }
+    Forms::Remove(1);
+}
+
+TEST_F(ReceiptWindowTest, MaxPrihodOpensTheWindowMaximised) {
+    ASSERT_TRUE(WriteConfig("MaxPrihod", "1"));
+    Open();
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
 }
 
 } // namespace
