@@ -3,6 +3,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/shop/goods_picker.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/command_combo_box.h"
 #include "core/ui/forms.h"
@@ -290,7 +291,7 @@ void TForm2::SpeedButton9Click() {
     if (!picker)
         return;
     if (FormMode* mode = FormModeOf(picker))
-        mode->SetFormMode(1);
+        mode->SetFormMode(PickerMode::Receipt);
     ShowModal(picker);
     RecountLine(CurrentLine());
     SaveDraft();
