@@ -122,15 +122,20 @@ void TForm2::CurrentCellChanged(int row, int column) {
         ComboBox4->setCurrentIndex(-1);
         ComboBox4->setEditText(Cell(listLine_, column));
         PlaceOver(ComboBox4, row, column, StringGrid1->rowHeight(row));
-        ComboBox4->show();
-        ComboBox4->raise();
-        ComboBox4->setFocus();
         if (column == ColWarehouse) {
+            // "..." takes the right end of the cell, so it is seen wherever the grid is scrolled.
             const QRect cell = StringGrid1->visualItemRect(StringGrid1->item(row, column));
-            BitBtn3->setGeometry(ComboBox4->geometry().right() + 1, cell.y(), 24, cell.height());
+            const int button = cell.height();
+            ComboBox4->setGeometry(cell.x(), cell.y(), std::max(cell.width() - button, button),
+                                   cell.height());
+            BitBtn3->setGeometry(ComboBox4->geometry().right() + 1, cell.y(), button,
+                                 cell.height());
             BitBtn3->show();
             BitBtn3->raise();
         }
+        ComboBox4->show();
+        ComboBox4->raise();
+        ComboBox4->setFocus();
     } else if (column == ColShelf && carList_) {
         CheckListBox1->clear();
         const std::vector<bool> checked = CheckedCars(Cell(listLine_, column), cars_);
