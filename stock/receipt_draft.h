@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+// The date as the draft and the window's date field write it.
+constexpr const char* ReceiptDateFormat = "dd.MM.yyyy";
+
 // The unfinished receipt as savedata.txt keeps it: the header texts, four flags and the present
 // lines. Texts are kept as the window shows them; the date as dd.MM.yyyy.
 struct ReceiptDraft {

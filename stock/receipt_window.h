@@ -122,6 +122,18 @@ private:
     QString PhotoFilesText() const;
     void RecountLine(int line);
 
+    // Edits of the program itself neither write the draft nor count as the clerk's typing.
+    class Quiet {
+    public:
+        explicit Quiet(TForm2* form) : form_(form) { ++form_->quiet_; }
+        ~Quiet() { --form_->quiet_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        TForm2* form_;
+    };
+
     bool open_ = false; // between FormShow and FormClose
     bool posted_ = false;
     bool posting_ = false;

@@ -382,7 +382,7 @@ void TForm2::SpeedButton1Click() {
     HideInCellLists();
     const int row = std::max(StringGrid1->currentRow(), 0);
     {
-        ++quiet_;
+        Quiet quiet(this);
         DeleteGridRow(StringGrid1, row);
         // The grid always offers its 999 lines.
         while (StringGrid1->rowCount() < ReceiptLineCount) {
@@ -391,7 +391,6 @@ void TForm2::SpeedButton1Click() {
             for (int c = 0; c < ReceiptColumnCount; ++c)
                 StringGrid1->setItem(r, c, new QTableWidgetItem);
         }
-        --quiet_;
     }
     SaveDraft();
 }
