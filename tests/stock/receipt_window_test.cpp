@@ -756,4 +756,27 @@ TEST_F(ReceiptWindowTest, MaxPrihodOpensTheWindowMaximised) {
     EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
 }
 
+// When no free name is left to move an unreadable draft to, it stays where it is and this
+// opening of the window never writes over it.
+TEST_F(ReceiptWindowTest, AnUnreadableDraftThatCannotBeMovedIsNeverOverwritten) {
+    for (int n = 1; n < 1000; ++n) {
+        QFile taken(
+            dir.filePath(QString("savedata.bad%1.txt").arg(n > 1 ? QString::number(n) : "")));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    const QByteArray binary("\x01\x02\x03", 3);
+    WriteDraft(binary);
+    {
+        MessageRecorder rec;
+        rec.expectWarning("Внимание!");
+        Open();
+        rec.verify();
+        ASSERT_EQ(rec.messages().size(), 1u);
+        EXPECT_TRUE(rec.messages()[0].text.contains("не будет перезаписан"));
+    }
+    TypeLine(1, "N1", "Свеча", "1", "1");
+    form->hide();
+    EXPECT_EQ(DraftBytes(), binary);
+}
+
 } // namespace
