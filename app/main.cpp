@@ -17,8 +17,11 @@
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
 #include "stock/currency_rates_window.h"
+#include "stock/group_chooser_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
+#include "stock/receipt_window.h"
+#include "stock/warehouse_picker_window.h"
 
 #include <QApplication>
 
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     TForm1 form1;
     Forms::Add(1, &form1);
 
+    TForm2 form2(&form1);
+    Forms::Add(2, &form2);
     TForm4 form4(&form1);
     Forms::Add(4, &form4);
     TForm7 form7(&form1);
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
     Forms::Add(79, &form79);
     TForm81 form81(&form1);
     Forms::Add(81, &form81);
+    TForm82 form82(&form1);
+    Forms::Add(82, &form82);
+    TForm86 form86(&form1);
+    Forms::Add(86, &form86);
     TForm87 form87(&form1);
     Forms::Add(87, &form87);
 

@@ -18,3 +18,11 @@ ReceiptLine CleanReceiptLine(const ReceiptLine& line) {
     }
     return clean;
 }
+
+const QStringList& ReceiptColumnTitles() {
+    static const QStringList titles = {
+        "Артикул", "Наименование", "Производитель", "Доп.инфо",       "Полка",
+        "Колич.",  "Закуп.цена",   "Прод.цена",     "Сумма поставки", "Примечание",
+        "Файлы",   "Штрихкод",     "Склад",         "Наличие",        "Группа/Подгруппа"};
+    return titles;
+}

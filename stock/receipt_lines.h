@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -23,6 +24,9 @@ enum ReceiptColumn {
     ColGroup = 14,
 };
 constexpr int ReceiptColumnCount = 15;
+
+// The titles of the grid's columns, in order.
+const QStringList& ReceiptColumnTitles();
 
 // One entry line of the grid: its cells as texts, exactly as the grid holds them.
 using ReceiptLine = std::array<QString, ReceiptColumnCount>;

@@ -69,6 +69,20 @@ PostingError::PostingError(const QString& caption, int line, const QString& mess
     : AppError(caption == CaptionError ? message : LineMessage(caption, line, message)),
       caption_(caption), line_(line), detail_(message) {}
 
+// The lookup compares in SQL, where trailing blanks do not count ('Bosch ' = 'Bosch').
+static QString SqlKey(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end).toUpper();
+}
+
+bool IsSameReceiptItem(const Row& row, const ReceiptLine& line) {
+    return row["ZCODE"].toText().toUpper() == line[ColCode].toUpper() &&
+           SqlKey(row["ZBRAND"].toText()) == SqlKey(line[ColBrand]) &&
+           SqlKey(row["ZSKLAD"].toText()) == SqlKey(line[ColWarehouse]);
+}
+
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line) {
     if (header.toWarehouse || line[ColWarehouse].isEmpty())
         return header.warehouse;
@@ -95,7 +109,8 @@ ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
                        "AND (upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3))");
         // Re-read on the locked row: another workstation's receipt or sale of the same item
         // either is committed and counted here, or waits until this receipt ends.
-        Query lock(db, "select ZCOUNT from MAINLIST where ID = :id with lock");
+        Query lock(db,
+                   "select ZCOUNT, ZCODE, ZBRAND, ZSKLAD from MAINLIST where ID = :id with lock");
         const QString params = ParamList(22);
         Query update(db, "execute procedure PROCMAINLIST(:ID," + params + ")");
         Query insert(db, "execute procedure PROCMAINLIST(-1," + params + ")");
@@ -109,16 +124,21 @@ ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
                             {"Name_param2", cells[ColBrand].toUpper()},
                             {"Name_param3", cells[ColWarehouse].toUpper()}});
             const std::optional<Row> found = find.first(&tx);
-            const bool exists = found && (*found)["ZCODE"].toText().toUpper() == code;
+            bool exists = found && (*found)["ZCODE"].toText().toUpper() == code;
 
             Decimal quantity = ParseNumberText(cells[ColQuantity]);
             Query* proc = &insert;
+            std::optional<Row> locked;
+            if (exists) {
+                lock.setParam("id", (*found)["ID"].toInt());
+                locked = lock.first(&tx);
+                // Between the lookup and the lock another workstation may have deleted the item
+                // or changed its code, brand or warehouse: the row is then another item, and
+                // raising it would put this stock under the wrong goods.
+                exists = locked && IsSameReceiptItem(*locked, cells);
+            }
             if (exists) {
                 const qint64 id = (*found)["ID"].toInt();
-                lock.setParam("id", id);
-                const std::optional<Row> locked = lock.first(&tx);
-                if (!locked)
-                    throw DbError(QStringLiteral("Товар удалён с другого рабочего места."));
                 // Cut to two decimals, as the stock has always been added up.
                 quantity = ParseNumberText(
                     AmountToText(ParseNumberText((*locked)["ZCOUNT"].toText()) + quantity));

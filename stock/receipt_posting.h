@@ -8,6 +8,7 @@
 #include <vector>
 
 class Database;
+class Row;
 
 // The header fields of the receipt window.
 struct ReceiptHeader {
@@ -45,6 +46,12 @@ struct ReceiptPostingResult {
 
 // The warehouse a line's goods item is stored under.
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line);
+
+// The goods row read on its lock still is the line's item: code, brand and warehouse cell
+// (letter case and trailing blanks of brand and warehouse ignored, as the lookup compares them).
+// Another workstation may have deleted the item or changed one of them between the lookup and the
+// lock; the line then adds a new item instead of raising goods that are no longer its own.
+bool IsSameReceiptItem(const Row& row, const ReceiptLine& line);
 
 // Checks the receipt as it would be posted and throws PostingError (caption "Ошибка") on the
 // first fault: line 1 empty, no invoice number, no supplier, no valid date, a line whose

@@ -174,6 +174,9 @@ public:
     // Group tree and goods name list from the database; false after a message on failure.
     bool RebuildGroupTree();
     bool FillGoodsNames();
+    // Closes the goods list and the analogues and shows the empty picture: after a change to
+    // many goods at once (a posted receipt) the list shows nothing until the next search.
+    void EmptyGoods();
     // Fills the goods list with a statement of another window (the stock view's selections):
     // the picture reset, the list on its first row, the analogues emptied. False (after a
     // message under `errorTitle`) when the database refused.
@@ -282,7 +285,6 @@ private:
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                    bool keepCurrent);
-    void EmptyGoods();
     void LoadGroupTree();  // throws DbError
     void LoadGoodsNames(); // throws DbError
     void FillAnalogues(const GoodsStatement& statement, const QString& errorTitle);

@@ -133,4 +133,45 @@ TEST(TwoWorkstationsReceiving, AReceiptThatCannotGetTheRowStoresNothing) {
     EXPECT_EQ(Query(clerk, "select count(*) from POSTAVKA").first().value()[0].toInt(), 0);
 }
 
+// Another workstation moves the item to another warehouse while the receipt runs: the receipt
+// found it under its old warehouse, then waits for its row; the row it gets is no longer the
+// line's item, so the line adds a new item instead of pulling the moved one back with its stock.
+TEST(TwoWorkstationsReceiving, AnItemMovedMeanwhileIsNotRaised) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
+    Database holder;
+    holder.connect(path);
+    ASSERT_FALSE(holder.usedEmbeddedFallback());
+    holder.execute("insert into MAINLIST (ID, ZCODE, ZBRAND, ZSKLAD, ZCOUNT) values "
+                   "(gen_id(GEN_MAINLIST_ID, 1), '0986452041', 'Bosch', 'Склад1', 10)");
+    Transaction moving(holder);
+    Query move(holder, "update MAINLIST set ZSKLAD = 'Склад2' where ZCODE = '0986452041'");
+    move.execute(&moving);
+
+    auto clerk = std::async(std::launch::async, [&path] {
+        Database db;
+        db.connect(path);
+        db.setStockLockTimeout(20);
+        return PostReceipt(db, Header("М-1"), {Line("2")});
+    });
+    // The receipt looks the item up under the committed warehouse and then waits for the row.
+    EXPECT_EQ(clerk.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    moving.commit();
+    ASSERT_EQ(clerk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ReceiptPostingResult result;
+    try {
+        result = clerk.get();
+    } catch (const AppError& e) {
+        FAIL() << e.message().toStdString();
+    }
+    EXPECT_EQ(result.itemsRaised, 0);
+    EXPECT_EQ(result.itemsAdded, 1);
+    QStringList items;
+    for (const Row& row :
+         Query(holder, "select ZSKLAD, ZCOUNT from MAINLIST order by ZSKLAD").fetchAll())
+        items << row["ZSKLAD"].toText() + "=" + row["ZCOUNT"].toText();
+    EXPECT_EQ(items, QStringList({"Склад1=2", "Склад2=10"}));
+}
+
 } // namespace

@@ -200,6 +200,18 @@ const RefusalCase RefusalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Receipt, Refusals, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lookup finds an item whose brand or warehouse ends in a blank (SQL ignores trailing
+// blanks); the row read on its lock is then still the line's item and is raised, not doubled.
+TEST_F(PostingTest, AnItemStoredWithTrailingBlanksIsRaised) {
+    AddItem(db, "A1", "Bosch ", "Склад1 ", "2");
+    const ReceiptPostingResult result =
+        PostReceipt(db, Header(), {Line("A1", "Bosch", "3", "Склад1")});
+    EXPECT_EQ(result.itemsRaised, 1);
+    EXPECT_EQ(result.itemsAdded, 0);
+    EXPECT_EQ(Count(db, "MAINLIST"), 1);
+    EXPECT_EQ(Query(db, "select ZCOUNT from MAINLIST").first()->operator[](0).toText(), "5");
+}
+
 TEST_F(PostingTest, AddsAnUnknownSupplierOnceWithTheReceiptsCurrency) {
     ReceiptHeader header = Header();
     header.currency = "$";
