@@ -11,6 +11,8 @@
 #include "core/windows/notes_window.h"
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
+#include "core/windows/restore_window.h"
+#include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/markup_entry_window.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     // The start-up's markup step: the lists into the markup window for the whole run.
     GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
 
+    TForm27 form27(&form1);
+    Forms::Add(27, &form27);
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
     TForm31 form31(&form1);
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
     Forms::Add(79, &form79);
+    TForm80 form80(&form1);
+    Forms::Add(80, &form80);
     TForm81 form81(&form1);
     Forms::Add(81, &form81);
     TForm87 form87(&form1);
