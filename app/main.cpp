@@ -17,6 +17,8 @@
 #include "stock/currency_rates_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
+#include "stock/reference_entry_window.h"
+#include "stock/reference_lists_window.h"
 
 #include <QApplication>
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     Forms::Add(29, &form29);
     TForm31 form31(&form1);
     Forms::Add(31, &form31);
+    TForm70 form70(&form1);
+    Forms::Add(70, &form70);
+    TForm71 form71(&form1);
+    Forms::Add(71, &form71);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
