@@ -11,6 +11,8 @@
 #include "core/windows/notes_window.h"
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
+#include "core/windows/restore_window.h"
+#include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "sales/clients_window.h"
 #include "sales/expenses_window.h"
@@ -21,6 +23,8 @@
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
 #include "stock/receipt_window.h"
+#include "stock/reference_entry_window.h"
+#include "stock/reference_lists_window.h"
 #include "stock/warehouse_picker_window.h"
 
 #include <QApplication>
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     // The start-up's markup step: the lists into the markup window for the whole run.
     GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
 
+    TForm27 form27(&form1);
+    Forms::Add(27, &form27);
     TForm29 form29(dataModule11, &form1);
     Forms::Add(29, &form29);
     TForm31 form31(&form1);
@@ -68,6 +74,10 @@ int main(int argc, char** argv) {
     Forms::Add(35, &form35);
     TForm36 form36(&form1);
     Forms::Add(36, &form36);
+    TForm70 form70(&form1);
+    Forms::Add(70, &form70);
+    TForm71 form71(&form1);
+    Forms::Add(71, &form71);
     TForm72 form72(&form1);
     Forms::Add(72, &form72);
     TForm73 form73(&form1);
@@ -80,6 +90,8 @@ int main(int argc, char** argv) {
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
     Forms::Add(79, &form79);
+    TForm80 form80(&form1);
+    Forms::Add(80, &form80);
     TForm81 form81(&form1);
     Forms::Add(81, &form81);
     TForm82 form82(&form1);

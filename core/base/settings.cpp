@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <functional>
+
 #include <optional>
 
 namespace {
@@ -168,44 +170,67 @@ QString ReadIniValue(const QString& fileName, const QString& section, const QStr
     return parseLine(ini->lines[line]).value;
 }
 
-bool WriteIniValue(const QString& fileName, const QString& section, const QString& key,
-                   const QString& text) {
-    if (!storableKey(key) || text.contains(u'\n') || text.contains(u'\r'))
-        return false;
-    std::optional<IniFile> ini = loadIni(fileName);
-    if (!ini)
-        return false;
-    const QByteArray& br = ini->lineBreak;
-    qsizetype header = findSection(*ini, section);
-    qsizetype line = header < 0 ? -1 : findKey(*ini, header, key);
+namespace {
+
+std::function<bool()>& commitHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+
+// Sets one key in the loaded file; false when nothing changed.
+bool applyValue(IniFile& ini, const QString& section, const QString& key, const QString& text) {
+    const QByteArray& br = ini.lineBreak;
+    qsizetype header = findSection(ini, section);
+    qsizetype line = header < 0 ? -1 : findKey(ini, header, key);
     if (line >= 0) {
         // Keep the key as the file spells it and the line's own break.
-        const QByteArray& old = ini->lines[line];
+        const QByteArray& old = ini.lines[line];
         QByteArray content = withoutBreak(old);
         QByteArray keyText = content.left(content.indexOf('=')).trimmed();
         QByteArray updated = keyText + '=' + text.toUtf8() + old.mid(content.size());
         if (updated == old)
-            return true; // nothing to change: spare the disk a rewrite at every start
-        ini->lines[line] = updated;
-    } else {
-        // The last line may lack its line break; anything added after it needs one.
-        if (!ini->lines.isEmpty() && !ini->lines.last().endsWith('\n'))
-            ini->lines.last().append(br);
-        if (header < 0) {
-            ini->lines.append('[' + section.trimmed().toUtf8() + ']' + br);
-            header = ini->lines.size() - 1;
-        }
-        // After the section's last non-blank line, so a blank line before the next section
-        // stays where it was.
-        qsizetype insertAt = header + 1;
-        for (qsizetype i = header + 1; i < ini->lines.size(); ++i) {
-            if (parseLine(ini->lines[i]).kind == LineKind::Section)
-                break;
-            if (!withoutBreak(ini->lines[i]).trimmed().isEmpty())
-                insertAt = i + 1;
-        }
-        ini->lines.insert(insertAt, key.trimmed().toUtf8() + '=' + text.toUtf8() + br);
+            return false;
+        ini.lines[line] = updated;
+        return true;
     }
+    // The last line may lack its line break; anything added after it needs one.
+    if (!ini.lines.isEmpty() && !ini.lines.last().endsWith('\n'))
+        ini.lines.last().append(br);
+    if (header < 0) {
+        ini.lines.append('[' + section.trimmed().toUtf8() + ']' + br);
+        header = ini.lines.size() - 1;
+    }
+    // After the section's last non-blank line, so a blank line before the next section stays
+    // where it was.
+    qsizetype insertAt = header + 1;
+    for (qsizetype i = header + 1; i < ini.lines.size(); ++i) {
+        if (parseLine(ini.lines[i]).kind == LineKind::Section)
+            break;
+        if (!withoutBreak(ini.lines[i]).trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    ini.lines.insert(insertAt, key.trimmed().toUtf8() + '=' + text.toUtf8() + br);
+    return true;
+}
+
+} // namespace
+
+void SetIniCommitHook(std::function<bool()> hook) {
+    commitHook() = std::move(hook);
+}
+
+bool WriteIniValues(const QString& fileName, const QString& section, const IniValues& values) {
+    for (const auto& [key, text] : values)
+        if (!storableKey(key) || text.contains(u'\n') || text.contains(u'\r'))
+            return false;
+    std::optional<IniFile> ini = loadIni(fileName);
+    if (!ini)
+        return false;
+    bool changed = false;
+    for (const auto& [key, text] : values)
+        changed = applyValue(*ini, section, key, text) || changed;
+    if (!changed)
+        return true; // nothing to change: spare the disk a rewrite at every start
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -214,7 +239,16 @@ bool WriteIniValue(const QString& fileName, const QString& section, const QStrin
         file.write(utf8Bom);
     for (const QByteArray& l : ini->lines)
         file.write(l);
+    if (commitHook() && !commitHook()()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
+}
+
+bool WriteIniValue(const QString& fileName, const QString& section, const QString& key,
+                   const QString& text) {
+    return WriteIniValues(fileName, section, {{key, text}});
 }
 
 QString ReadConfig(const QString& key) {
@@ -223,6 +257,10 @@ QString ReadConfig(const QString& key) {
 
 bool WriteConfig(const QString& key, const QString& text) {
     return WriteIniValue(ConfigFileName(), QStringLiteral("Main"), key, text);
+}
+
+bool WriteConfigValues(const IniValues& values) {
+    return WriteIniValues(ConfigFileName(), QStringLiteral("Main"), values);
 }
 
 QString ReadClient(const QString& key) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // The workstation's two settings files, config.ini (its own settings) and client.ini (written
 // by a server workstation for its clients), both in the folder of the program file, both with
@@ -20,6 +23,11 @@ QString ReadConfig(const QString& key);
 // False when the file could not be written, or when key or text cannot be stored in an INI
 // line (an empty key, a key with "=", a line break in either); the file is then unchanged.
 bool WriteConfig(const QString& key, const QString& text);
+// Keys and texts in the order they are written.
+using IniValues = std::vector<std::pair<QString, QString>>;
+// Several keys in one rewrite of the file: all of them or, when one cannot be stored or the file
+// cannot be written, none.
+bool WriteConfigValues(const IniValues& values);
 QString ReadClient(const QString& key);
 bool WriteClient(const QString& key, const QString& text);
 
@@ -43,3 +51,7 @@ IniFileState CheckIniFile(const QString& fileName);
 QString ReadIniValue(const QString& fileName, const QString& section, const QString& key);
 bool WriteIniValue(const QString& fileName, const QString& section, const QString& key,
                    const QString& text);
+bool WriteIniValues(const QString& fileName, const QString& section, const IniValues& values);
+// Tests: called when the new text is written and before it replaces the file; false abandons
+// the write there, as a crash at that moment would. Empty (the default): no hook.
+void SetIniCommitHook(std::function<bool()> hook);

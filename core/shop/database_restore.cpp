@@ -1,0 +1,153 @@
+#include "database_restore.h"
+
+#include "core/base/clock.h"
+#include "core/base/settings.h"
+#include "core/shop/data_module.h"
+#include "core/shop/database_archive.h"
+#include "core/shop/database_files.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString shown(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
+
+// The first page of a Firebird database: page type 1 (header), an on-disk structure version
+// with its Firebird mark (0x8000) at offset 18.
+bool looksLikeDatabase(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(64);
+    if (header.size() < 64 || static_cast<unsigned char>(header[0]) != 1)
+        return false;
+    const auto ods = static_cast<quint16>(static_cast<unsigned char>(header[18]) |
+                                          static_cast<unsigned char>(header[19]) << 8);
+    return (ods & 0x8000) != 0;
+}
+
+// Others attached to the file, counted over the data module's connection when it has this
+// file open, else over a short one of its own; a file nobody can open has nobody attached.
+int othersAttached(TDataModule11& dm, const QString& file, const QString& folder) {
+    if (dm.Connected() && ConnectionOpensFile(dm.DatabaseName(), file))
+        return OtherAttachmentCount(dm.IBDatabase1);
+    if (!QFileInfo(file).isFile())
+        return 0;
+    Database own;
+    try {
+        own.connect(LocalConnectionString(folder), TDataModule11::User, TDataModule11::Password);
+    } catch (const DbError&) {
+        return 0;
+    }
+    return OtherAttachmentCount(own);
+}
+
+} // namespace
+
+QString ArchiveFileOf(const QString& text) {
+    return QStringLiteral("Archive/") + text + QStringLiteral(".zip");
+}
+
+QStringList ListArchives() {
+    const QDir dir(QStringLiteral("Archive"));
+    QStringList dated, undated;
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.zip")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : files) {
+        if (!name.endsWith(QLatin1String("zip")))
+            continue;
+        const QString text = name.left(10);
+        (QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid() ? dated : undated) << text;
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const QString& a, const QString& b) {
+        return QDate::fromString(a, QStringLiteral("dd.MM.yyyy")) <
+               QDate::fromString(b, QStringLiteral("dd.MM.yyyy"));
+    });
+    return dated + undated;
+}
+
+QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchiveProgress& progress) {
+    if (ReadConfig(QStringLiteral("NetMode")) == QLatin1String("Client"))
+        throw ArchiveError(QStringLiteral(
+            "Восстановление БД выполняется только на сервере: база данных этого рабочего места "
+            "находится на другом компьютере."));
+    const QString folder = QDir::currentPath();
+    const QString target = LocalDatabaseFile(folder);
+    const QString archive = QDir(folder).absoluteFilePath(ArchiveFileOf(text));
+    if (!QFileInfo(archive).isFile())
+        throw ArchiveError(QStringLiteral("Архив «%1» не найден").arg(shown(archive)));
+
+    try {
+        if (const int others = othersAttached(dm, target, folder); others > 0)
+            throw ArchiveError(
+                QStringLiteral("К базе данных подключены другие рабочие места (%1). Восстановление "
+                               "БД возможно, когда все они завершат работу с программой.")
+                    .arg(others));
+    } catch (const DbError& e) {
+        throw ArchiveError(QStringLiteral("Не удалось проверить подключения к базе данных:\n\n%1")
+                               .arg(e.message()));
+    }
+
+    // Beside the database, on the same disk, so that putting it in place is a rename.
+    QTemporaryFile unpacked(QDir(folder).filePath(QStringLiteral(".Korvex5-restore-XXXXXX.fdb")));
+    if (!unpacked.open())
+        throw ArchiveError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                               .arg(shown(folder), unpacked.errorString()));
+    unpacked.close();
+    UnpackFile(archive, unpacked.fileName(), progress);
+    if (QFileInfo(unpacked.fileName()).size() == 0 || !looksLikeDatabase(unpacked.fileName()))
+        throw ArchiveError(QStringLiteral("Архив «%1» не содержит базы данных: база данных не "
+                                          "изменена")
+                               .arg(shown(archive)));
+
+    const QString connection = dm.Connected() ? dm.DatabaseName() : LocalConnectionString(folder);
+    const QString kept = target + QStringLiteral(".") +
+                         Now().toString(QStringLiteral("dd.MM.yyyy-HH.mm.ss")) +
+                         QStringLiteral(".bak");
+    const bool hadFile = QFileInfo::exists(target);
+    dm.Disconnect();
+
+    auto reconnect = [&dm, &connection] {
+        try {
+            dm.Connect(connection);
+        } catch (const DbError&) {
+        }
+    };
+    if (hadFile && !QFile::rename(target, kept)) {
+        reconnect();
+        throw ArchiveError(QStringLiteral("Не удалось переименовать файл «%1»: база данных не "
+                                          "изменена")
+                               .arg(shown(target)));
+    }
+    if (!QFile::rename(unpacked.fileName(), target)) {
+        if (hadFile)
+            QFile::rename(kept, target);
+        reconnect();
+        throw ArchiveError(QStringLiteral("Не удалось записать файл «%1»: база данных не изменена")
+                               .arg(shown(target)));
+    }
+    unpacked.setAutoRemove(false);
+    try {
+        dm.Connect(connection);
+    } catch (const DbError& e) {
+        // The archive's file does not open: the database goes back to what it was.
+        dm.Disconnect();
+        QFile::remove(target);
+        if (hadFile)
+            QFile::rename(kept, target);
+        reconnect();
+        throw ArchiveError(QStringLiteral("База данных из архива «%1» не открывается, прежняя "
+                                          "база данных оставлена:\n\n%2")
+                               .arg(shown(archive), e.message()));
+    }
+    return hadFile ? kept : QString();
+}

@@ -1,0 +1,145 @@
+#include "core/base/archive.h"
+#include "core/base/clock.h"
+#include "core/shop/database_archive.h"
+#include "core/shop/database_restore.h"
+#include "startup/startup_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <optional>
+
+// Putting a dated archive back in place of the database: the archive's data comes back, the
+// replaced file is kept, and a bad archive or a refused restore leaves the database as it was.
+
+namespace {
+
+class DatabaseRestore : public WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        ASSERT_TRUE(WriteConfig("NetMode", "Server"));
+        exec("insert into MAINLIST (ID, ZCODE) values (1, 'ARCHIVED')");
+        ArchiveDatabase(dm);
+        exec("insert into MAINLIST (ID, ZCODE) values (2, 'LATER')");
+        dm.Connect(databaseFile());
+    }
+    QStringList codes() {
+        QStringList list;
+        for (const Row& r :
+             Query(dm.IBDatabase1, "select ZCODE from MAINLIST order by ID").fetchAll())
+            list << r["ZCODE"].toText();
+        return list;
+    }
+    static void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList keptCopies() const {
+        return QDir(folder).entryList({"Korvex5.fdb.*.bak"}, QDir::Files);
+    }
+    // Nothing of a refused restore is left in the folder: no kept copy, no unpacked file.
+    void expectUntouched() {
+        EXPECT_TRUE(dm.Connected());
+        EXPECT_EQ(codes(), QStringList({"ARCHIVED", "LATER"}));
+        EXPECT_TRUE(keptCopies().isEmpty());
+        EXPECT_TRUE(
+            QDir(folder).entryList({".Korvex5-restore-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    ClockOverride clock{QDateTime(QDate(2024, 2, 29), QTime(18, 30))};
+};
+
+TEST_F(DatabaseRestore, TheArchivesDataIsBackAndTheReplacedFileKept) {
+    const QString kept = RestoreDatabase(dm, "29.02.2024");
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+    EXPECT_EQ(QFileInfo(kept).fileName(), "Korvex5.fdb.29.02.2024-18.30.00.bak");
+    Database old;
+    old.connect(kept);
+    EXPECT_EQ(Query(old, "select count(*) from MAINLIST").first().value()[0].toInt(), 2);
+}
+
+TEST_F(DatabaseRestore, ABadArchiveLeavesTheDatabaseConnectedAndUntouched) {
+    const QByteArray good = readFile("Archive/29.02.2024.zip");
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& c : random)
+        c = static_cast<char>(generator.bounded(256));
+    QFile text("notes.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a database, but packed as one\n");
+    text.close();
+    PackFile("notes.txt", "Archive/03.03.2024.zip");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: the archive is already there
+    } cases[] = {
+        {"01.03.2024", good.left(good.size() / 2)}, // truncated
+        {"02.03.2024", random},
+        {"03.03.2024", std::nullopt}, // a good archive of something else
+        {"04.03.2024", QByteArray()}, // empty
+        {"05.03.2024", std::nullopt}, // no such archive
+    };
+    for (const auto& c : cases) {
+        if (c.bytes)
+            writeFile(QString("Archive/%1.zip").arg(c.name), *c.bytes);
+        EXPECT_THROW(RestoreDatabase(dm, c.name), ArchiveError) << c.name;
+        expectUntouched();
+    }
+}
+
+TEST_F(DatabaseRestore, RefusedOnAClientWorkstation) {
+    ASSERT_TRUE(WriteConfig("NetMode", "Client"));
+    try {
+        RestoreDatabase(dm, "29.02.2024");
+        ADD_FAILURE() << "restored on a client";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.message().contains("только на сервере")) << e.message().toStdString();
+    }
+    expectUntouched();
+}
+
+TEST_F(DatabaseRestore, RefusedWhileAnotherConnectionIsAttached) {
+    Database other;
+    other.connect(databaseFile());
+    try {
+        RestoreDatabase(dm, "29.02.2024");
+        ADD_FAILURE() << "restored under another attachment";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.message().contains("другие рабочие места (1)")) << e.message().toStdString();
+    }
+    expectUntouched();
+    other.disconnect();
+    RestoreDatabase(dm, "29.02.2024");
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+}
+
+TEST_F(DatabaseRestore, WithoutAConnectionTheRestoredFileIsOpenedAfterwards) {
+    dm.Disconnect();
+    RestoreDatabase(dm, "29.02.2024");
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+}
+
+TEST_F(DatabaseRestore, ArchivesAreListedOldestFirstAndOnlyZipFiles) {
+    for (const char* name : {"15.01.2025.zip", "03.03.2023.zip", "01.02.2024.zip", "readme.txt",
+                             "05.05.2024.zip.part", "copy.zip"})
+        writeFile(QString("Archive/") + name, "x");
+    EXPECT_EQ(ListArchives(),
+              QStringList({"03.03.2023", "01.02.2024", "29.02.2024", "15.01.2025", "copy.zip"}));
+}
+
+TEST_F(DatabaseRestore, NoArchiveFolderListsNothing) {
+    ASSERT_TRUE(QDir("Archive").removeRecursively());
+    EXPECT_TRUE(ListArchives().isEmpty());
+}
+
+} // namespace
