@@ -12,6 +12,7 @@
 #include "core/windows/picture_window.h"
 #include "core/windows/product_card_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/sales_receipt_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     Forms::Add(29, &form29);
     TForm31 form31(&form1);
     Forms::Add(31, &form31);
+    TForm62 form62(&form1);
+    Forms::Add(62, &form62);
     TForm77 form77(&form1);
     Forms::Add(77, &form77);
     TForm79 form79(&form1);
