@@ -40,6 +40,9 @@ const std::array<QString, 4> DefaultConditions = {
     "4.Возврат рассматривается в течении 10 дней с момента получения товара",
 };
 
+// Before any line the total shows two decimals; once computed it is AmountToText's.
+const QString EmptyTotalLabel = "Общая сумма: 0,00 Лей";
+
 bool IsNumberColumn(int column) {
     return column == TForm62::CountColumn || column == TForm62::PriceColumn ||
            column == TForm62::SumColumn;
@@ -142,7 +145,7 @@ TForm62::TForm62(QWidget* parent) : QDialog(parent) {
     StringGrid1->installEventFilter(this);
     layout->addWidget(StringGrid1, 1);
 
-    Label1 = new QLabel(ReceiptTotalLabel(Decimal()), this);
+    Label1 = new QLabel(EmptyTotalLabel, this);
     layout->addWidget(Label1);
     Edit10 = new QLineEdit(this);
     Edit10->hide();
@@ -182,7 +185,7 @@ void TForm62::FormShow() {
     StringGrid1->setRowCount(GridLines);
     StringGrid1->setCurrentCell(0, NameColumn);
     filling_ = false;
-    SetTotalLabel(ReceiptTotalLabel(Decimal()));
+    SetTotalLabel(EmptyTotalLabel);
     DateTimePicker1->setDate(Today());
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit10})
         edit->clear();
@@ -235,7 +238,8 @@ void TForm62::FormShow() {
         SetCell(row, SumColumn, AmountToText(line.sum));
     }
     filling_ = false;
-    UpdateTotal();
+    if (!CellText(1, NameColumn).isEmpty())
+        UpdateTotal();
 }
 
 QString TForm62::FreshNumber() {
