@@ -87,7 +87,11 @@ double ReceiptCopyLayout::Picture(Band& band) const {
 void ReceiptCopyLayout::Heading(Band& band, double y, const QString& text) const {
     const double width = ReceiptCopyWidth();
     band.line({0, y}, {width, y});
-    band.text({0, y + 0.5, width, LineHeight}, text, Bold(8));
+    // The heading's words are spaced out to stand over the columns, which only a font of fixed
+    // pitch keeps.
+    TextStyle style = Bold(7);
+    style.family = QStringLiteral("Courier New");
+    band.text({0, y + 0.5, width, LineHeight}, text, style);
     band.line({0, y + LineHeight + 0.5}, {width, y + LineHeight + 0.5});
     band.setHeight(y + LineHeight + 1.5);
 }
