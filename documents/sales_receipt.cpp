@@ -35,6 +35,20 @@ QString NumberText(const Value& value) {
     return value.isNull() ? QString() : AmountToText(value.toDecimal());
 }
 
+// The line just inserted at `place` of the receipt: the procedure returns no ID, and the newest
+// row of that receipt and place is the one this transaction wrote.
+QString InsertedId(Database& db, Transaction& tx, const ReceiptHeader& header, int place) {
+    Query query(db, "select max(ID) as ID from CHECKS where DATECHECK = :Name_param1 and "
+                    "NUMCHECK = :Name_param2 and PRODAVEC = :Name_param3 and NUMROW = "
+                    ":Name_param4");
+    query.setParams({{"Name_param1", header.date},
+                     {"Name_param2", header.number},
+                     {"Name_param3", header.seller},
+                     {"Name_param4", place}});
+    const std::optional<Row> row = query.first(&tx);
+    return row ? (*row)["ID"].toText() : QString();
+}
+
 } // namespace
 
 const QString ReceiptListSql = "SELECT DATECHECK,NUMCHECK,PRODAVEC,sum(suma) as suma FROM CHECKS "
@@ -101,8 +115,10 @@ StoredReceipt LoadReceipt(Database& db, const ReceiptKey& key) {
     return receipt;
 }
 
-void SaveReceipt(Database& db, const ReceiptHeader& header, const std::vector<ReceiptLine>& lines) {
+std::vector<QString> SaveReceipt(Database& db, const ReceiptHeader& header,
+                                 const std::vector<ReceiptLine>& lines) {
     Transaction tx(db);
+    std::vector<QString> ids;
     for (size_t i = 0; i < lines.size(); ++i) {
         const ReceiptLine& line = lines[i];
         const bool stored = NumberValue(line.id) >= 0;
@@ -129,6 +145,7 @@ void SaveReceipt(Database& db, const ReceiptHeader& header, const std::vector<Re
                 {"Name_param17", ParseNumberText(line.sum)},
             });
             query.execute(&tx);
+            ids.push_back(stored ? line.id.trimmed() : InsertedId(db, tx, header, int(i + 1)));
         } catch (const DbError& e) {
             throw ReceiptSaveError(caption, e.message());
         }
@@ -138,4 +155,5 @@ void SaveReceipt(Database& db, const ReceiptHeader& header, const std::vector<Re
     } catch (const DbError& e) {
         throw ReceiptSaveError("Ошибка добавления тов.чека", e.message());
     }
+    return ids;
 }

@@ -82,5 +82,7 @@ private:
 
 // Writes every line with the header in one transaction: a line with an ID updates that stored
 // line, the others are inserted; the line number is the line's place, from 1. Nothing is stored
-// when one line fails (ReceiptSaveError).
-void SaveReceipt(Database& db, const ReceiptHeader& header, const std::vector<ReceiptLine>& lines);
+// when one line fails (ReceiptSaveError). Returns the stored ID of each line, so that the window
+// keeps them and a second save changes the lines instead of storing them twice.
+std::vector<QString> SaveReceipt(Database& db, const ReceiptHeader& header,
+                                 const std::vector<ReceiptLine>& lines);

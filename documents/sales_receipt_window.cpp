@@ -318,12 +318,17 @@ void TForm62::SpeedButton5Click() {
         Edit1->setText(FreshNumber());
     if (!AskYesNo("Сохранение", "Сохранить товарный чек?"))
         return;
+    std::vector<QString> ids;
     try {
-        SaveReceipt(Forms::DataModule().IBDatabase1, Header(), Lines());
+        ids = SaveReceipt(Forms::DataModule().IBDatabase1, Header(), Lines());
     } catch (const ReceiptSaveError& e) {
         ShowError(e.caption(), e.message());
         return;
     }
+    filling_ = true;
+    for (size_t i = 0; i < ids.size(); ++i)
+        SetCell(int(i) + 1, IdColumn, ids[i]);
+    filling_ = false;
     saved_ = true;
     ShowInfo("Информация", "Товарный чек сохранен");
 }

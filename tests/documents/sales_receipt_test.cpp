@@ -84,7 +84,7 @@ TEST(ReceiptSums, PriceTimesQuantityCutAfterTwoDecimals) {
 
 TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     const ReceiptHeader header = Header("12", Day, "ИП Петров");
-    SaveReceipt(
+    const std::vector<QString> ids = SaveReceipt(
         db, header,
         {Line("Фильтр масляный", "OC90", "2", "12,5"), Line("Свеча", "SP77", "3", "0,333")});
 
@@ -106,6 +106,7 @@ TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     EXPECT_EQ(first.sum, "25");
     EXPECT_FALSE(first.id.isEmpty());
     EXPECT_EQ(stored.lines[1].sum, "0,99");
+    EXPECT_EQ(ids, std::vector<QString>({first.id, stored.lines[1].id}));
     const auto rows = Query(db, "select NUMROW from CHECKS order by NUMROW").fetchAll();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["NUMROW"].toDecimal(), Decimal(1));

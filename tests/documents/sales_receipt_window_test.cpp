@@ -129,6 +129,15 @@ TEST_F(SalesReceiptWindowTest, SavesAndReopensTheReceipt) {
     EXPECT_TRUE(form->Saved());
     EXPECT_EQ(form->Edit1->text(), "1"); // a single space gives a fresh number
     EXPECT_EQ(StoredLines(), 2);
+    // Saved twice: the lines are changed, not stored again.
+    Type(2, TForm62::CountColumn, "1");
+    {
+        MessageRecorder messages;
+        messages.answer("Сохранение", "Сохранить товарный чек?", true);
+        messages.expectInfo("Информация", "Товарный чек сохранен");
+        form->SpeedButton5->click();
+    }
+    EXPECT_EQ(StoredLines(), 2);
     // Saved: closing asks nothing.
     form->reject();
     EXPECT_FALSE(form->isVisible());
@@ -144,10 +153,10 @@ TEST_F(SalesReceiptWindowTest, SavesAndReopensTheReceipt) {
     EXPECT_EQ(form->Edit5->text(), "Петров");
     EXPECT_EQ(form->DateTimePicker1->date(), QDate(2026, 3, 10));
     EXPECT_EQ(Row(1).mid(0, 6), QStringList({"Фильтр масляный", "OC90", "шт.", "2", "12,5", "25"}));
-    EXPECT_EQ(Row(2).mid(0, 6), QStringList({"Свеча", "SP77", "шт.", "3", "40", "120"}));
+    EXPECT_EQ(Row(2).mid(0, 6), QStringList({"Свеча", "SP77", "шт.", "1", "40", "40"}));
     EXPECT_FALSE(form->CellText(1, TForm62::IdColumn).isEmpty());
     EXPECT_EQ(form->CellText(3, TForm62::NameColumn), "");
-    EXPECT_EQ(form->Label1->text(), "Общая сумма: 145 Лей");
+    EXPECT_EQ(form->Label1->text(), "Общая сумма: 65 Лей");
 
     // Changed and saved again: the stored lines change, a new one is added, none doubles.
     Type(1, TForm62::CountColumn, "4");
