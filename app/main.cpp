@@ -14,6 +14,7 @@
 #include "core/windows/restore_window.h"
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/sales_receipt_window.h"
 #include "sales/clients_window.h"
 #include "sales/expenses_window.h"
 #include "sales/sellers_window.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     Forms::Add(35, &form35);
     TForm36 form36(&form1);
     Forms::Add(36, &form36);
+    TForm62 form62(&form1);
+    Forms::Add(62, &form62);
     TForm70 form70(&form1);
     Forms::Add(70, &form70);
     TForm71 form71(&form1);
