@@ -97,7 +97,7 @@ void ReceiptCopyLayout::Heading(Band& band, double y, const QString& text) const
 }
 
 void TForm63::title(Band& band) {
-    const ReceiptHeader& h = print_.header;
+    const SalesReceiptHeader& h = print_.header;
     double y = Picture(band);
     y = Line(band, y, "Продавец: " + h.seller, Bold(10));
     y = Line(band, y, "Адрес: " + h.address, Plain());
@@ -125,7 +125,7 @@ void TForm63::summary(Band& band) {
 }
 
 void LatvianReceiptLayout::title(Band& band) {
-    const ReceiptHeader& h = print_.header;
+    const SalesReceiptHeader& h = print_.header;
     double y = Picture(band);
     y = Line(band, y, "Piegadatajs: " + shop_.name, Bold(10));
     y = Line(band, y, "Adrese: " + shop_.address, Plain());

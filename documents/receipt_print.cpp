@@ -2,11 +2,12 @@
 
 #include "core/base/number_text.h"
 
-ReceiptPrint MakeReceiptPrint(const ReceiptHeader& header, const std::vector<ReceiptLine>& lines) {
+ReceiptPrint MakeReceiptPrint(const SalesReceiptHeader& header,
+                              const std::vector<SalesReceiptLine>& lines) {
     ReceiptPrint print;
     print.header = header;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const ReceiptLine& line = lines[i];
+        const SalesReceiptLine& line = lines[i];
         print.entries.push_back({QString::number(i + 1), line.name + " " + line.code, line.unit,
                                  line.quantity, line.price, line.sum});
     }

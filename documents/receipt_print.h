@@ -17,12 +17,13 @@ struct ReceiptPrintEntry {
 };
 
 struct ReceiptPrint {
-    ReceiptHeader header;
+    SalesReceiptHeader header;
     std::vector<ReceiptPrintEntry> entries;
     QString total; // AmountToText of the lines' sums
 };
 
-ReceiptPrint MakeReceiptPrint(const ReceiptHeader& header, const std::vector<ReceiptLine>& lines);
+ReceiptPrint MakeReceiptPrint(const SalesReceiptHeader& header,
+                              const std::vector<SalesReceiptLine>& lines);
 
 // The date as the printouts show it: "dd.MM.yyyy".
 QString ShortDateText(const QDate& date);

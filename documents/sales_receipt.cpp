@@ -37,7 +37,7 @@ QString NumberText(const Value& value) {
 
 // The line just inserted at `place` of the receipt: the procedure returns no ID, and the newest
 // row of that receipt and place is the one this transaction wrote.
-QString InsertedId(Database& db, Transaction& tx, const ReceiptHeader& header, int place) {
+QString InsertedId(Database& db, Transaction& tx, const SalesReceiptHeader& header, int place) {
     Query query(db, "select max(ID) as ID from CHECKS where DATECHECK = :Name_param1 and "
                     "NUMCHECK = :Name_param2 and PRODAVEC = :Name_param3 and NUMROW = "
                     ":Name_param4");
@@ -78,9 +78,9 @@ QString LineSumText(const QString& price, const QString& quantity) {
     return AmountToText(ParseNumberText(price) * ParseNumberText(quantity));
 }
 
-Decimal ReceiptTotal(const std::vector<ReceiptLine>& lines) {
+Decimal ReceiptTotal(const std::vector<SalesReceiptLine>& lines) {
     Decimal total;
-    for (const ReceiptLine& line : lines)
+    for (const SalesReceiptLine& line : lines)
         total += ParseNumberText(line.sum);
     return total;
 }
@@ -97,7 +97,7 @@ StoredReceipt LoadReceipt(Database& db, const ReceiptKey& key) {
     StoredReceipt receipt;
     for (const Row& row : query.fetchAll()) {
         if (receipt.lines.empty()) {
-            ReceiptHeader& h = receipt.header;
+            SalesReceiptHeader& h = receipt.header;
             h.number = row["NUMCHECK"].toText();
             h.date = row["DATECHECK"].toDate();
             h.seller = row["PRODAVEC"].toText();
@@ -115,12 +115,12 @@ StoredReceipt LoadReceipt(Database& db, const ReceiptKey& key) {
     return receipt;
 }
 
-std::vector<QString> SaveReceipt(Database& db, const ReceiptHeader& header,
-                                 const std::vector<ReceiptLine>& lines) {
+std::vector<QString> SaveReceipt(Database& db, const SalesReceiptHeader& header,
+                                 const std::vector<SalesReceiptLine>& lines) {
     Transaction tx(db);
     std::vector<QString> ids;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const ReceiptLine& line = lines[i];
+        const SalesReceiptLine& line = lines[i];
         const bool stored = NumberValue(line.id) >= 0;
         const QString caption = stored ? "Ошибка изменения тов.чека" : "Ошибка добавления тов.чека";
         try {

@@ -19,7 +19,7 @@ struct ReceiptKey {
     QString seller;
 };
 
-struct ReceiptHeader {
+struct SalesReceiptHeader {
     QString number;
     QDate date;
     QString seller;
@@ -31,7 +31,7 @@ struct ReceiptHeader {
 
 // One line as the grid holds it: texts, the numbers as typed; `id` is the stored line's ID for a
 // receipt loaded from the database, empty for a line not stored yet.
-struct ReceiptLine {
+struct SalesReceiptLine {
     QString name;
     QString code;
     QString unit;
@@ -42,8 +42,8 @@ struct ReceiptLine {
 };
 
 struct StoredReceipt {
-    ReceiptHeader header;
-    std::vector<ReceiptLine> lines;
+    SalesReceiptHeader header;
+    std::vector<SalesReceiptLine> lines;
 };
 
 // The stored receipts, one row each.
@@ -59,7 +59,7 @@ QString NextReceiptNumber(const std::vector<QString>& storedNumbers);
 // "Сумма" of a line: price x quantity, both read as the clerk typed them, cut after two decimals.
 QString LineSumText(const QString& price, const QString& quantity);
 // The sum of the lines' "Сумма".
-Decimal ReceiptTotal(const std::vector<ReceiptLine>& lines);
+Decimal ReceiptTotal(const std::vector<SalesReceiptLine>& lines);
 // "Общая сумма: " + total + " Лей".
 QString ReceiptTotalLabel(Decimal total);
 
@@ -84,5 +84,5 @@ private:
 // line, the others are inserted; the line number is the line's place, from 1. Nothing is stored
 // when one line fails (ReceiptSaveError). Returns the stored ID of each line, so that the window
 // keeps them and a second save changes the lines instead of storing them twice.
-std::vector<QString> SaveReceipt(Database& db, const ReceiptHeader& header,
-                                 const std::vector<ReceiptLine>& lines);
+std::vector<QString> SaveReceipt(Database& db, const SalesReceiptHeader& header,
+                                 const std::vector<SalesReceiptLine>& lines);

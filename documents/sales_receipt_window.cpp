@@ -57,9 +57,9 @@ bool IsEnter(QEvent* event) {
 
 // The grid's editors: numbers typed into the quantity, price and sum take only digits and one
 // ","; Enter ends the edit and moves on, as it does outside an edit.
-class ReceiptCellDelegate : public QStyledItemDelegate {
+class SalesReceiptCellDelegate : public QStyledItemDelegate {
 public:
-    ReceiptCellDelegate(std::function<void()> onEnter, QObject* parent)
+    SalesReceiptCellDelegate(std::function<void()> onEnter, QObject* parent)
         : QStyledItemDelegate(parent), onEnter_(std::move(onEnter)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -141,7 +141,8 @@ TForm62::TForm62(QWidget* parent) : QDialog(parent) {
     StringGrid1->setToolTip("Дв.клик-Поиск товара");
     StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed |
                                  QAbstractItemView::EditKeyPressed);
-    StringGrid1->setItemDelegate(new ReceiptCellDelegate([this] { StringGrid1Enter(); }, this));
+    StringGrid1->setItemDelegate(
+        new SalesReceiptCellDelegate([this] { StringGrid1Enter(); }, this));
     StringGrid1->installEventFilter(this);
     layout->addWidget(StringGrid1, 1);
 
@@ -198,7 +199,7 @@ void TForm62::FormShow() {
             const StoredReceipt receipt = LoadReceipt(Forms::DataModule().IBDatabase1, toOpen_);
             filling_ = true;
             for (size_t i = 0; i < receipt.lines.size() && i < size_t(GridLines); ++i) {
-                const ReceiptLine& line = receipt.lines[i];
+                const SalesReceiptLine& line = receipt.lines[i];
                 const int row = int(i) + 1;
                 SetCell(row, NameColumn, line.name);
                 SetCell(row, CodeColumn, line.code);
@@ -210,7 +211,7 @@ void TForm62::FormShow() {
             }
             filling_ = false;
             if (!receipt.lines.empty()) {
-                const ReceiptHeader& h = receipt.header;
+                const SalesReceiptHeader& h = receipt.header;
                 Edit1->setText(h.number);
                 DateTimePicker1->setDate(h.date);
                 Edit2->setText(h.seller);
@@ -359,8 +360,8 @@ void TForm62::StringGrid1KeyUp() {
     UpdateTotal();
 }
 
-std::vector<ReceiptLine> TForm62::Lines() const {
-    std::vector<ReceiptLine> lines;
+std::vector<SalesReceiptLine> TForm62::Lines() const {
+    std::vector<SalesReceiptLine> lines;
     for (int row = 1; !CellText(row, NameColumn).isEmpty(); ++row)
         lines.push_back({CellText(row, NameColumn), CellText(row, CodeColumn),
                          CellText(row, UnitColumn), CellText(row, CountColumn),
@@ -369,8 +370,8 @@ std::vector<ReceiptLine> TForm62::Lines() const {
     return lines;
 }
 
-ReceiptHeader TForm62::Header() const {
-    ReceiptHeader h;
+SalesReceiptHeader TForm62::Header() const {
+    SalesReceiptHeader h;
     h.number = Edit1->text();
     h.date = DateTimePicker1->date();
     h.seller = Edit2->text();

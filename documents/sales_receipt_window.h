@@ -71,8 +71,8 @@ public:
     void StringGrid1KeyUp();
 
     // The lines up to the first empty name, and the header, as the inputs hold them.
-    std::vector<ReceiptLine> Lines() const;
-    ReceiptHeader Header() const;
+    std::vector<SalesReceiptLine> Lines() const;
+    SalesReceiptHeader Header() const;
     // The grid's current line, 1-based.
     int CurrentLine() const;
 

@@ -19,8 +19,8 @@ namespace {
 
 const QDate Day(2026, 3, 14);
 
-ReceiptHeader Header() {
-    ReceiptHeader h;
+SalesReceiptHeader Header() {
+    SalesReceiptHeader h;
     h.number = "7";
     h.date = Day;
     h.seller = "Иванов";
@@ -32,7 +32,7 @@ ReceiptHeader Header() {
     return h;
 }
 
-std::vector<ReceiptLine> TwoLines() {
+std::vector<SalesReceiptLine> TwoLines() {
     return {{"Фильтр масляный", "OC90", "шт.", "2", "12,5", "25", {}},
             {"Свеча", "SP77", "шт.", "3", "40", "120", {}}};
 }
@@ -132,7 +132,7 @@ std::vector<LayoutCase> LayoutCases() {
 
 std::unique_ptr<ReceiptCopyLayout> MakeLayout(const LayoutCase& c, const ShopDetails& shop) {
     const ReceiptPrint print =
-        MakeReceiptPrint(Header(), c.withLines ? TwoLines() : std::vector<ReceiptLine>{});
+        MakeReceiptPrint(Header(), c.withLines ? TwoLines() : std::vector<SalesReceiptLine>{});
     if (c.latvian)
         return std::make_unique<LatvianReceiptLayout>(print, shop);
     return std::make_unique<TForm63>(print, shop);

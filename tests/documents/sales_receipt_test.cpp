@@ -7,8 +7,8 @@
 
 namespace {
 
-ReceiptHeader Header(const QString& number, const QDate& date, const QString& seller) {
-    ReceiptHeader h;
+SalesReceiptHeader Header(const QString& number, const QDate& date, const QString& seller) {
+    SalesReceiptHeader h;
     h.number = number;
     h.date = date;
     h.seller = seller;
@@ -19,8 +19,8 @@ ReceiptHeader Header(const QString& number, const QDate& date, const QString& se
     return h;
 }
 
-ReceiptLine Line(const QString& name, const QString& code, const QString& quantity,
-                 const QString& price) {
+SalesReceiptLine Line(const QString& name, const QString& code, const QString& quantity,
+                      const QString& price) {
     return {name, code, "шт.", quantity, price, LineSumText(price, quantity), {}};
 }
 
@@ -83,7 +83,7 @@ TEST(ReceiptSums, PriceTimesQuantityCutAfterTwoDecimals) {
 }
 
 TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
-    const ReceiptHeader header = Header("12", Day, "ИП Петров");
+    const SalesReceiptHeader header = Header("12", Day, "ИП Петров");
     const std::vector<QString> ids = SaveReceipt(
         db, header,
         {Line("Фильтр масляный", "OC90", "2", "12,5"), Line("Свеча", "SP77", "3", "0,333")});
@@ -97,7 +97,7 @@ TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     EXPECT_EQ(stored.header.phone, header.phone);
     EXPECT_EQ(stored.header.releasedBy, header.releasedBy);
     EXPECT_EQ(stored.header.conditions, header.conditions);
-    const ReceiptLine& first = stored.lines[0];
+    const SalesReceiptLine& first = stored.lines[0];
     EXPECT_EQ(first.name, "Фильтр масляный");
     EXPECT_EQ(first.code, "OC90");
     EXPECT_EQ(first.unit, "шт.");
@@ -113,7 +113,7 @@ TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     EXPECT_EQ(rows[1]["NUMROW"].toDecimal(), Decimal(2));
 
     // Saved again after opening: the stored lines are changed, a new one is added.
-    std::vector<ReceiptLine> lines = stored.lines;
+    std::vector<SalesReceiptLine> lines = stored.lines;
     lines[0].quantity = "4";
     lines[0].sum = LineSumText(lines[0].price, "4");
     lines.push_back(Line("Колодки", "BP10", "1", "300"));
@@ -135,8 +135,8 @@ TEST_F(SalesReceiptTest, NoSuchReceiptLoadsNothing) {
 // One line the database refuses (a name longer than its column) and nothing of the receipt is
 // stored, not even the lines before it.
 TEST_F(SalesReceiptTest, FailedLineStoresNothing) {
-    const std::vector<ReceiptLine> lines = {Line("Фильтр", "OC90", "1", "10"),
-                                            Line(QString(301, QChar(u'я')), "X", "1", "10")};
+    const std::vector<SalesReceiptLine> lines = {Line("Фильтр", "OC90", "1", "10"),
+                                                 Line(QString(301, QChar(u'я')), "X", "1", "10")};
     try {
         SaveReceipt(db, Header("1", Day, "Продавец"), lines);
         FAIL() << "the save did not fail";
