@@ -9,8 +9,10 @@
 #include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
+#include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
 #include "sales/basket_export.h"
 #include "sales/till_receipt.h"
@@ -111,6 +113,8 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     InstallNumericInput(Edit1);
     InstallNumericInput(Edit3);
     Edit4->installEventFilter(this);
+    for (QWidget* field : EnterChain())
+        field->installEventFilter(this);
     CheckBox1 = new QCheckBox("Автосуммирование", this);
     CheckBox1->setToolTip("Группировать одинаковые");
     CheckBox1->setChecked(true);
@@ -139,7 +143,7 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     ActionReceipt->setEnabled(false);
     ActionWaybill->setEnabled(false);
     ActionInvoice->setEnabled(false);
-    SpeedButton8->setEnabled(Forms::Has(FormOrders));
+    SpeedButton8->setEnabled(FormModeOf(Forms::Get(FormOrders)) != nullptr);
 
     auto* tools = new QHBoxLayout;
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5,
@@ -186,6 +190,7 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm14::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm14::SpeedButton6Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TForm14::SpeedButton7Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TForm14::SpeedButton8Click);
     connect(SpeedButton9, &QToolButton::clicked, this, &TForm14::SpeedButton9Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &TForm14::SpeedButton10Click);
     connect(SpeedButton11, &QToolButton::clicked, this, &TForm14::SpeedButton11Click);
@@ -313,7 +318,7 @@ void TForm14::FormShow() {
     DateTimePicker1->setDate(Today());
     CheckBox2Click();
     FillLists();
-    SpeedButton8->setEnabled(Forms::Has(FormOrders));
+    SpeedButton8->setEnabled(FormModeOf(Forms::Get(FormOrders)) != nullptr);
     Edit4->setFocus();
     RestoreStored();
 }
@@ -633,15 +638,45 @@ void TForm14::Edit6Changed() {
     UpdatePanel();
 }
 
+std::vector<QWidget*> TForm14::EnterChain() const {
+    // An editable combo box takes the keys itself and hands them to its line edit.
+    return {ComboBox1, ComboBox2, ComboBox3, DateTimePicker1, Edit1, Edit2, Edit3, StringGrid1};
+}
+
 bool TForm14::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == Edit4) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SpeedButton9Click();
-            if (!ComboBox1->currentText().isEmpty())
-                ComboBox1->setFocus();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    if (watched == Edit4) {
+        SpeedButton9Click();
+        if (!ComboBox1->currentText().isEmpty())
+            ComboBox1->setFocus();
+        return true;
+    }
+    // Enter walks the header down to the grid, as the clerk fills it in.
+    const std::vector<QWidget*> chain = EnterChain();
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (watched == chain[i]) {
+            chain[i + 1]->setFocus();
             return true;
         }
-    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TForm14::SpeedButton8Click() {
+    QWidget* orders = Forms::Get(FormOrders);
+    FormMode* modes = orders ? FormModeOf(orders) : nullptr;
+    if (!modes)
+        return;
+    const int row = StringGrid1->currentRow();
+    const BasketGrid grid = Grid();
+    if (row < 0 || row >= int(grid.size()) || grid[size_t(row)][BasketCode].isEmpty()) {
+        ShowError("Ошибка", "Выберите товар для заказа!");
+        return;
+    }
+    // The order window reads the current line of this window.
+    modes->SetFormMode(3);
+    ShowModal(orders);
 }

@@ -75,6 +75,7 @@ public:
     void SpeedButton5Click();  // total
     void SpeedButton6Click();  // export
     void SpeedButton7Click();  // calculator
+    void SpeedButton8Click();  // order the current line
     void SpeedButton9Click();  // card search
     void SpeedButton10Click(); // discount
     void SpeedButton11Click(); // scan
@@ -98,6 +99,8 @@ private:
     void UpdatePanel();
     void SetRow(int row, const BasketRow& cells);
     void FocusField(BasketField field);
+    // The header fields Enter moves through, down to the grid.
+    std::vector<QWidget*> EnterChain() const;
 
     bool updating_ = false; // the program writes into the grid: no cell edit to react to
     bool loaded_ = false;   // the grid holds the stored copy (or what followed from it)

@@ -1,6 +1,7 @@
 #include "core/base/clock.h"
 #include "core/base/computer_name.h"
 #include "core/base/number_text.h"
+#include "core/windows/form_mode.h"
 #include "platform_recorder.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
@@ -349,6 +350,52 @@ TEST_F(BasketWindowTest, TotalAndExport) {
     EXPECT_EQ(sheet.cell("D3").value.toDouble(), 2);
     EXPECT_EQ(sheet.cell("G4").value.toDouble(), 40);
     EXPECT_EQ(sheet.maxRow(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// An order window that takes its mode, standing in for the one to come.
+class OrderStandIn : public QDialog, public FormMode {
+public:
+    void SetFormMode(int m) override { mode = m; }
+    int mode = 0;
+};
+
+TEST_F(BasketWindowTest, EnterWalksTheHeaderAndOrderingNeedsALine) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        EXPECT_FALSE(w.SpeedButton8->isEnabled());
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.ComboBox1->setFocus();
+        const QList<QWidget*> expected{w.ComboBox2, w.ComboBox3, w.DateTimePicker1, w.Edit1,
+                                       w.Edit2,     w.Edit3,     w.StringGrid1};
+        for (QWidget* next : expected) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClick(at, Qt::Key_Return);
+            EXPECT_TRUE(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()))
+                << next->metaObject()->className();
+        }
+    });
+    OrderStandIn orders;
+    Forms::Add(25, &orders);
+    Open([&](TForm14& w) {
+        EXPECT_TRUE(w.SpeedButton8->isEnabled());
+        w.StringGrid1->setCurrentCell(1, 0); // below the last line
+        messages.expectError("Ошибка", "Выберите товар для заказа!");
+        w.SpeedButton8Click();
+        messages.verify();
+        w.StringGrid1->setCurrentCell(0, 0);
+        ModalDriver driver;
+        w.SpeedButton8Click();
+        ASSERT_EQ(driver.count(), 1u);
+        EXPECT_EQ(driver.shown()[0], &orders);
+        EXPECT_EQ(orders.mode, 3);
+    });
 }
 
 } // namespace
