@@ -357,9 +357,11 @@ void TForm14::FormClose() {
         main->activateWindow();
 }
 
-void TForm14::done(int result) {
-    QDialog::done(result);
-    FormClose();
+// However the window goes (its close button, Esc, the end of a sale), the panel follows it.
+void TForm14::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
 }
 
 void TForm14::CheckBox2Click() {

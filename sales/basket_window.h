@@ -87,10 +87,9 @@ public:
     // copy could not be emptied, and then nothing is cleared.
     bool ClearBasket();
 
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -489,9 +489,10 @@ void TForm5::DocumentCommand(int form) {
     target->SetTotalLabel(colon + Edit8->text() + " Лей");
 }
 
-void TForm5::done(int result) {
-    QDialog::done(result);
+void TForm5::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
     // However the window closes, the goods list shows the stock as it is now.
-    if (TForm1* main = MainWindow())
-        main->ReopenGoods();
+    if (!event->spontaneous())
+        if (TForm1* main = MainWindow())
+            main->ReopenGoods();
 }

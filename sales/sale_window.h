@@ -74,10 +74,9 @@ public:
     // written back into the fields.
     QStringList ReceiptText();
 
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -190,3 +190,27 @@ TEST_F(BasketPostingTest, AJournalRowTheDatabaseRefusesNamesItsLineAndStoresNoth
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BasketPostingTest, ALineHeldByAnotherWorkstationPastTheTimeoutStoresNothing) {
+    Database other;
+    other.connect(dbPath);
+    Transaction holding(other);
+    Query hold(other, "update MAINLIST set ZCOUNT = 7 where ID = 2");
+    hold.execute(&holding);
+
+    db.setStockLockTimeout(1);
+    try {
+        SellBasket(db, Header(), {Line("OC90", "1"), Line("SP77", "1")}, Here);
+        FAIL() << "sold over a held row";
+    } catch (const BasketSaleError& e) {
+        EXPECT_EQ(e.caption(), "Ошибка продажи из корзины");
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_TRUE(e.message().startsWith("Свеча зажигания SP77:\n")) << e.message().toStdString();
+    }
+    holding.rollback();
+    ExpectUntouched();
+}
+
+} // namespace

@@ -399,3 +399,33 @@ TEST_F(BasketWindowTest, EnterWalksTheHeaderAndOrderingNeedsALine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BasketWindowTest, AnEditedCellRecomputesTheLineAndReachesTheStoredBasket) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        w.StringGrid1->item(0, BasketQuantity)->setText("3");
+        EXPECT_EQ(w.StringGrid1->item(0, BasketSum)->text(), "120");
+        w.StringGrid1->item(0, BasketPrice)->setText("35,5");
+        EXPECT_EQ(w.StringGrid1->item(0, BasketSum)->text(), "106,5");
+    });
+    Query q(db, "select ZCOUNT, PRODCENA, PRODSUMMA from KORZINA");
+    const Row stored = *q.first();
+    EXPECT_EQ(stored[0].toText(), "3");
+    EXPECT_EQ(stored[1].toText(), "35,5");
+    EXPECT_EQ(stored[2].toText(), "106,5");
+    EXPECT_EQ(Panel()[2], "На сумму: 106,5 Лей");
+}
+
+TEST_F(BasketWindowTest, AMissingCalculatorIsSaid) {
+    PlatformRecorder platform;
+    platform.calculatorResult = false;
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Калькулятор не найден!");
+    Open([](TForm14& w) { w.SpeedButton7->click(); });
+    EXPECT_EQ(platform.calculatorCount(), 1);
+}
+
+} // namespace

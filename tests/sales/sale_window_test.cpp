@@ -302,3 +302,32 @@ TEST_F(SaleWindowTest, DocumentItemsComeAliveWithTheirWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaleWindowTest, TypingTheQuantityRecomputesTheSum) {
+    MessageRecorder messages;
+    Sell("5", [](TForm5& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Edit6->setFocus();
+        w.Edit6->selectAll();
+        QTest::keyClicks(w.Edit6, "3.");
+        EXPECT_EQ(w.Edit6->text(), "3,");
+        EXPECT_EQ(w.Edit8->text(), "120");
+        QTest::keyClicks(w.Edit6, "5a");
+        EXPECT_EQ(w.Edit6->text(), "3,5");
+        EXPECT_EQ(w.Edit8->text(), "140");
+    });
+}
+
+TEST_F(SaleWindowTest, AMissingCalculatorIsSaid) {
+    PlatformRecorder platform;
+    platform.calculatorResult = false;
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Калькулятор не найден!");
+    Sell("5", [](TForm5& w) { w.SpeedButton3->click(); });
+    EXPECT_EQ(platform.calculatorCount(), 1);
+}
+
+} // namespace
