@@ -15,8 +15,11 @@
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "documents/sales_receipt_window.h"
+#include "sales/basket_add_window.h"
+#include "sales/basket_window.h"
 #include "sales/clients_window.h"
 #include "sales/expenses_window.h"
+#include "sales/sale_window.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
 #include "stock/currency_rates_window.h"
@@ -49,8 +52,16 @@ int main(int argc, char** argv) {
     Forms::Add(2, &form2);
     TForm4 form4(&form1);
     Forms::Add(4, &form4);
+    TForm5 form5(&form1);
+    Forms::Add(5, &form5);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm14 form14(&form1);
+    Forms::Add(14, &form14);
+    // The shutdown saves the basket the clerk sees.
+    GetStartupHooks().basketLines = [&form14] { return form14.CurrentLines(); };
+    TForm16 form16(&form1);
+    Forms::Add(16, &form16);
     TForm17 form17(&form1);
     Forms::Add(17, &form17);
 

@@ -1,0 +1,431 @@
+#include "core/base/clock.h"
+#include "core/base/computer_name.h"
+#include "core/base/number_text.h"
+#include "core/windows/form_mode.h"
+#include "platform_recorder.h"
+#include "sales/basket_add_window.h"
+#include "sales/basket_window.h"
+#include "spreadsheet/sheet_export.h"
+#include "tests/spreadsheet/xlsx_readback.h"
+#include "tests/windows/main_window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+// The basket and its add window on the shop of MainWindowTest; item 1 (OC90, 5 in stock, 120)
+// and item 5 (SP77, 8 in stock, 40) carry 13-digit barcodes.
+class BasketWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Forms::Add(1, form.get());
+        db.execute("update MAINLIST set ZSHTRIHCODE = '4009026000017' where ID = 1");
+        db.execute("update MAINLIST set ZSHTRIHCODE = '4600000000055' where ID = 5");
+        db.execute("insert into FORMIOPLATI (ID, FORMA) values (1, 'Наличными')");
+        db.execute("insert into FORMIOPLATI (ID, FORMA) values (2, 'Долг')");
+        db.execute("insert into PRODAVCI (ID, PRODAVEC) values (1, 'Петров')");
+        db.execute("insert into CLIENTS (ID, CLIENT, DISKONTKA, SKIDKA) values "
+                   "(1, 'Иванов', '7001', 10)");
+        basket = std::make_unique<TForm14>();
+        adder = std::make_unique<TForm16>();
+        Forms::Add(14, basket.get());
+        Forms::Add(16, adder.get());
+        form->UpdateCommandStates();
+        form->GoodsListCommand();
+    }
+    void TearDown() override {
+        adder.reset();
+        basket.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // "Добавить в корзину" on the goods row of this ID with a quantity.
+    void Add(const char* id, const char* quantity) {
+        SelectId(id);
+        ModalDriver driver([&](QWidget* window) {
+            ASSERT_EQ(window, adder.get());
+            adder->Edit1->setText(quantity);
+            adder->SpeedButton1->click();
+        });
+        form->AddToBasketCommand();
+        ASSERT_EQ(driver.count(), 1u);
+    }
+    // Opens the basket as its panel does; `drive` works it.
+    void Open(const std::function<void(TForm14&)>& drive = {}) {
+        ModalDriver driver([&](QWidget* window) {
+            ASSERT_EQ(window, basket.get());
+            if (drive)
+                drive(*basket);
+        });
+        form->Image1Click();
+        ASSERT_EQ(driver.count(), 1u);
+    }
+    static QStringList Column(const TForm14& w, int column) {
+        QStringList texts;
+        const BasketGrid grid = w.Grid();
+        for (int i = 0; i < BasketLineCount(grid); ++i)
+            texts << grid[size_t(i)][size_t(column)];
+        return texts;
+    }
+    QStringList StoredCodes(const QString& workstation = ComputerName()) {
+        Query q(db, "select ZCODE from KORZINA where WORKSTATION = :ws order by ID");
+        q.setParam("ws", workstation);
+        QStringList codes;
+        for (const Row& r : q.fetchAll())
+            codes << r[0].toText();
+        return codes;
+    }
+    QStringList Panel() const {
+        return {form->Label1->text(), form->Label4->text(), form->Label3->text()};
+    }
+    void Scan(TForm14& w, const QString& code) {
+        w.Edit6->setText(code);
+        w.Edit6Changed();
+    }
+
+    std::unique_ptr<TForm14> basket;
+    std::unique_ptr<TForm16> adder;
+    ClockOverride clock{QDateTime(QDate(2026, 12, 12), QTime(11, 0, 0))};
+};
+
+TEST_F(BasketWindowTest, AddingFillsALineStoresItAndSetsThePanel) {
+    MessageRecorder messages;
+    Add("1", "2");
+    Add("5", "3");
+    EXPECT_EQ(Column(*basket, BasketCode), QStringList({"OC90", "SP77"}));
+    EXPECT_EQ(Column(*basket, BasketQuantity), QStringList({"2", "3"}));
+    EXPECT_EQ(Column(*basket, BasketSum), QStringList({"240", "120"}));
+    EXPECT_EQ(Column(*basket, BasketId), QStringList({"1", "5"}));
+    EXPECT_EQ(StoredCodes(), QStringList({"OC90", "SP77"}));
+    EXPECT_EQ(Panel(), QStringList({"Позиций: 2 шт.", "Количество: 5 шт.", "На сумму: 360 Лей"}));
+}
+
+TEST_F(BasketWindowTest, AnItemAlreadyInTheBasketIsAddedOnlyOnYes) {
+    MessageRecorder messages;
+    Add("1", "1");
+    const QString question = "Запчасть уже есть в корзине.Добавить указанное количество?";
+    messages.answer("Внимание!", question, true, MessageRecorder::Default::No);
+    Add("1", "2");
+    EXPECT_EQ(Column(*basket, BasketQuantity), QStringList({"3"}));
+    messages.answer("Внимание!", question, false, MessageRecorder::Default::No);
+    Add("1", "1");
+    EXPECT_EQ(Column(*basket, BasketQuantity), QStringList({"3"}));
+    EXPECT_EQ(Column(*basket, BasketSum), QStringList({"360"}));
+    EXPECT_EQ(StoredCodes(), QStringList({"OC90"}));
+}
+
+TEST_F(BasketWindowTest, AQuantityAboveTheStockIsCorrectedAndNothingAdded) {
+    MessageRecorder messages;
+    messages.expectWarning("Внимание!", "Превышено допустимое количество! Aвтокорректировка");
+    SelectId("4"); // 2 in stock
+    ModalDriver driver([&](QWidget*) {
+        adder->Edit1->setText("3");
+        adder->SpeedButton1->click();
+        EXPECT_EQ(adder->Edit1->text(), "2");
+    });
+    form->AddToBasketCommand();
+    EXPECT_EQ(BasketLineCount(basket->Grid()), 0);
+    EXPECT_TRUE(StoredCodes().isEmpty());
+}
+
+TEST_F(BasketWindowTest, ScanningSumsOrAddsLinesAndIgnoresShortCodes) {
+    struct Case {
+        bool autoSum;
+        QStringList codes;
+        QStringList quantities;
+    };
+    for (const Case& c : {Case{true, {"OC90"}, {"2"}}, Case{false, {"OC90", "OC90"}, {"1", "1"}}}) {
+        MessageRecorder messages;
+        basket->ClearBasket();
+        Open([&](TForm14& w) {
+            w.CheckBox1->setChecked(c.autoSum);
+            Scan(w, "4009026000017");
+            Scan(w, "4009026000017");
+            EXPECT_TRUE(w.Edit6->text().isEmpty());
+            Scan(w, "400902600001"); // 12 digits: no lookup
+            EXPECT_EQ(w.Edit6->text(), "400902600001");
+            EXPECT_EQ(Column(w, BasketCode), c.codes);
+            EXPECT_EQ(Column(w, BasketQuantity), c.quantities);
+        });
+        EXPECT_EQ(StoredCodes(), c.codes) << "the stored copy follows the scans";
+    }
+    Database none;
+    BasketGrid grid = EmptyBasketGrid();
+    EXPECT_EQ(ScanBasketBarcode(none, grid, "40090260000AB", true), BasketScan::Ignored);
+}
+
+TEST_F(BasketWindowTest, AnUnknownBarcodeLeavesALineToTypeIn) {
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Код товара не найден!");
+    messages.expectInfo("Информация", "Штрихкод введен вручную");
+    messages.expectError("Поиск в БД", "Товар не найден! Внесите данные вручную,\n\r       после "
+                                       "нажмите кнопку \"Сканировать\".");
+    Open([&](TForm14& w) {
+        Scan(w, "1111111111111");
+        EXPECT_EQ(w.Grid()[0][BasketBarcode], "1111111111111");
+        EXPECT_EQ(BasketLineCount(w.Grid()), 0);
+        EXPECT_EQ(w.StringGrid1->currentRow(), 0);
+    });
+}
+
+TEST_F(BasketWindowTest, ADiscountAppliedTwiceDoesNotCompound) {
+    db.execute("update MAINLIST set ZPRODCENA = 200 where ID = 5");
+    MessageRecorder messages;
+    Add("5", "2");
+    Open([&](TForm14& w) {
+        w.Edit3->setText("10");
+        for (int i = 0; i < 2; ++i) {
+            messages.answer("Скидка", "Применить скидку 10% на все товары?", true,
+                            MessageRecorder::Default::No);
+            w.SpeedButton10Click();
+            EXPECT_EQ(Column(w, BasketPrice), QStringList({"180"}));
+            EXPECT_EQ(Column(w, BasketSum), QStringList({"360"}));
+        }
+        messages.expectWarning("Внимание!", "Скидка не может быть больше 100%!");
+        w.Edit3->setText("101");
+        w.SpeedButton10Click();
+        EXPECT_EQ(Column(w, BasketPrice), QStringList({"180"}));
+    });
+}
+
+TEST_F(BasketWindowTest, ADeletedLineStaysDeletedAfterReopening) {
+    MessageRecorder messages;
+    Add("1", "1");
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        w.StringGrid1->setCurrentCell(0, 0);
+        messages.answer("Удаление", "Удалить выбранную позицию?", true,
+                        MessageRecorder::Default::No);
+        w.SpeedButton3Click();
+        EXPECT_EQ(Column(w, BasketCode), QStringList({"SP77"}));
+    });
+    EXPECT_EQ(Panel()[0], "Позиций: 1 шт.");
+    Open([&](TForm14& w) { EXPECT_EQ(Column(w, BasketCode), QStringList({"SP77"})); });
+    EXPECT_EQ(StoredCodes(), QStringList({"SP77"}));
+}
+
+TEST_F(BasketWindowTest, TheBasketComesBackAfterARestartAndEachWorkstationKeepsItsOwn) {
+    db.execute("insert into KORZINA (ID, ZCODE, ZNAMES, ZCOUNT, WORKSTATION) values "
+               "(gen_id(GEN_KORZINA_ID, 1), 'ZZ1', 'Чужое', 1, 'ДРУГАЯ-КАССА')");
+    MessageRecorder messages;
+    Add("1", "2");
+    Open([&](TForm14& w) {
+        w.ComboBox1->setEditText("Иванов");
+        w.ComboBox1->lineEdit()->editingFinished();
+        w.Edit2->setText("к вечеру");
+        w.Edit2->editingFinished();
+    });
+
+    // The program ends and starts again: a new window on the same database.
+    adder.reset();
+    basket = std::make_unique<TForm14>();
+    Forms::Add(14, basket.get());
+    EXPECT_EQ(SummariseBasketGrid(BasketGridOf(basket->CurrentLines())).lines, 1)
+        << "the shutdown saves the stored basket even when the window was never opened";
+    basket = std::make_unique<TForm14>();
+    Forms::Add(14, basket.get());
+    Open([&](TForm14& w) {
+        EXPECT_EQ(Column(w, BasketCode), QStringList({"OC90"}));
+        EXPECT_EQ(Column(w, BasketQuantity), QStringList({"2"}));
+        EXPECT_EQ(w.ComboBox1->currentText(), "Иванов");
+        EXPECT_EQ(w.Edit2->text(), "к вечеру");
+    });
+    EXPECT_EQ(StoredCodes("ДРУГАЯ-КАССА"), QStringList({"ZZ1"}));
+}
+
+TEST_F(BasketWindowTest, SellingTheBasketStoresEveryLineAndEmptiesIt) {
+    ASSERT_TRUE(WriteConfig("AutoprintChek", "1"));
+    PlatformRecorder platform;
+    MessageRecorder messages;
+    Add("1", "2");
+    Add("5", "1");
+    messages.expectInfo("Информация", "Продажа товаров выполнена");
+    Open([&](TForm14& w) {
+        w.ComboBox1->setEditText("Иванов");
+        w.ComboBox2->setCurrentIndex(w.ComboBox2->findText("Долг"));
+        w.ComboBox2Select();
+        EXPECT_EQ(w.Edit1->text(), "280");
+        w.ComboBox3->setEditText("Петров");
+        w.SpeedButton1->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    const std::vector<Row> sales = Query(db, "select * from SALES order by ID").fetchAll();
+    ASSERT_EQ(sales.size(), 2u);
+    EXPECT_EQ(sales[0]["ZCODE"].toText(), "OC90");
+    EXPECT_EQ(sales[0]["DOLG"].toText(), "280");
+    EXPECT_EQ(sales[1]["DOLG"].toText(), "280");
+    EXPECT_EQ(Query(db, "select ZCOUNT from MAINLIST where ID = 1").first().value()[0].toText(),
+              "3");
+    EXPECT_TRUE(StoredCodes().isEmpty());
+    EXPECT_EQ(BasketLineCount(basket->Grid()), 0);
+    EXPECT_EQ(Panel(), QStringList({"Позиций: 0 шт.", "Количество: 0 шт.", "На сумму: 0 Лей"}));
+    ASSERT_EQ(platform.printedTexts().size(), 1);
+    const QStringList lines = SplitTextLines(platform.printedTexts()[0]);
+    EXPECT_EQ(lines.mid(9), QStringList({"Фильтр масляный", "Knecht OC90", "2шт. - 240 Лей", " ",
+                                         "Свеча зажигания", "NGK SP77", "1шт. - 40 Лей", " ",
+                                         "ИТОГ: 280 Лей", "Наличными: 280 Лей"}));
+}
+
+TEST_F(BasketWindowTest, ALineOverStockStopsTheSaleAndKeepsTheBasket) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Add("4", "2");
+    db.execute("update MAINLIST set ZCOUNT = 1 where ID = 4"); // sold elsewhere meanwhile
+    messages.expectError("Ошибка", "Превышено количество колодки тормозные BP10 на 1 шт!");
+    Open([&](TForm14& w) {
+        w.ComboBox1->setEditText("Иванов");
+        w.ComboBox2->setCurrentIndex(0);
+        w.ComboBox3->setEditText("Петров");
+        w.SpeedButton1->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.StringGrid1->currentRow(), 1);
+    });
+    EXPECT_TRUE(Query(db, "select * from SALES").fetchAll().empty());
+    EXPECT_EQ(StoredCodes(), QStringList({"SP77", "BP10"}));
+    EXPECT_EQ(BasketLineCount(basket->Grid()), 2);
+}
+
+TEST_F(BasketWindowTest, TheHeaderMustNameThePaymentFormClientAndSeller) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        messages.expectWarning("Внимание!", "Укажите форму оплаты!");
+        w.SpeedButton1->click();
+        messages.verify();
+        w.ComboBox2->setCurrentIndex(0);
+        messages.expectWarning("Внимание!", "Укажите клиента!");
+        w.SpeedButton1->click();
+        messages.verify();
+        w.ComboBox1->setEditText("Иванов");
+        messages.expectWarning("Внимание!", "Укажите продавца!");
+        w.SpeedButton1->click();
+    });
+    EXPECT_TRUE(Query(db, "select * from SALES").fetchAll().empty());
+}
+
+TEST_F(BasketWindowTest, ClearingEmptiesTheBasketOnYesOnly) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        messages.answer("Очистка корзины", "Очистить корзину покупок?", false,
+                        MessageRecorder::Default::No);
+        w.SpeedButton4Click();
+        EXPECT_EQ(BasketLineCount(w.Grid()), 1);
+        messages.answer("Очистка корзины", "Очистить корзину покупок?", true,
+                        MessageRecorder::Default::No);
+        w.SpeedButton4Click();
+        EXPECT_EQ(BasketLineCount(w.Grid()), 0);
+    });
+    EXPECT_TRUE(StoredCodes().isEmpty());
+    EXPECT_EQ(Panel()[0], "Позиций: 0 шт.");
+}
+
+TEST_F(BasketWindowTest, TotalAndExport) {
+    SetSheetExportFolder(dir.path());
+    PlatformRecorder platform;
+    MessageRecorder messages;
+    Add("1", "2");
+    Add("5", "1");
+    messages.expectInfo("Информация", "Общая сумма товара в корзине: 280 Лей");
+    Open([&](TForm14& w) {
+        w.SpeedButton5Click();
+        w.ComboBox1->setEditText("Иванов");
+        w.SpeedButton6Click();
+    });
+    SetSheetExportFolder(QString());
+    ASSERT_EQ(platform.openedDocuments().size(), 1);
+    const XlsxSheet sheet = ReadXlsx(platform.openedDocuments()[0]);
+    EXPECT_EQ(sheet.sheets(), QStringList{"Список покупок"});
+    EXPECT_EQ(sheet.cell("B1").value.toString(), "Список покупок Иванов за 12.12.2026");
+    EXPECT_EQ(sheet.cell("A2").value.toString(), "Код товара");
+    EXPECT_EQ(sheet.cell("G2").value.toString(), "Прод.сумма");
+    EXPECT_EQ(sheet.cell("A3").value.toString(), "OC90");
+    EXPECT_EQ(sheet.cell("D3").value.toDouble(), 2);
+    EXPECT_EQ(sheet.cell("G4").value.toDouble(), 40);
+    EXPECT_EQ(sheet.maxRow(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// An order window that takes its mode, standing in for the one to come.
+class OrderStandIn : public QDialog, public FormMode {
+public:
+    void SetFormMode(int m) override { mode = m; }
+    int mode = 0;
+};
+
+TEST_F(BasketWindowTest, EnterWalksTheHeaderAndOrderingNeedsALine) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        EXPECT_FALSE(w.SpeedButton8->isEnabled());
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.ComboBox1->setFocus();
+        const QList<QWidget*> expected{w.ComboBox2, w.ComboBox3, w.DateTimePicker1, w.Edit1,
+                                       w.Edit2,     w.Edit3,     w.StringGrid1};
+        for (QWidget* next : expected) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClick(at, Qt::Key_Return);
+            EXPECT_TRUE(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()))
+                << next->metaObject()->className();
+        }
+    });
+    OrderStandIn orders;
+    Forms::Add(25, &orders);
+    Open([&](TForm14& w) {
+        EXPECT_TRUE(w.SpeedButton8->isEnabled());
+        w.StringGrid1->setCurrentCell(1, 0); // below the last line
+        messages.expectError("Ошибка", "Выберите товар для заказа!");
+        w.SpeedButton8Click();
+        messages.verify();
+        w.StringGrid1->setCurrentCell(0, 0);
+        ModalDriver driver;
+        w.SpeedButton8Click();
+        ASSERT_EQ(driver.count(), 1u);
+        EXPECT_EQ(driver.shown()[0], &orders);
+        EXPECT_EQ(orders.mode, 3);
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BasketWindowTest, AnEditedCellRecomputesTheLineAndReachesTheStoredBasket) {
+    MessageRecorder messages;
+    Add("5", "1");
+    Open([&](TForm14& w) {
+        w.StringGrid1->item(0, BasketQuantity)->setText("3");
+        EXPECT_EQ(w.StringGrid1->item(0, BasketSum)->text(), "120");
+        w.StringGrid1->item(0, BasketPrice)->setText("35,5");
+        EXPECT_EQ(w.StringGrid1->item(0, BasketSum)->text(), "106,5");
+    });
+    Query q(db, "select ZCOUNT, PRODCENA, PRODSUMMA from KORZINA");
+    const Row stored = *q.first();
+    EXPECT_EQ(stored[0].toText(), "3");
+    EXPECT_EQ(stored[1].toText(), "35,5");
+    EXPECT_EQ(stored[2].toText(), "106,5");
+    EXPECT_EQ(Panel()[2], "На сумму: 106,5 Лей");
+}
+
+TEST_F(BasketWindowTest, AMissingCalculatorIsSaid) {
+    PlatformRecorder platform;
+    platform.calculatorResult = false;
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Калькулятор не найден!");
+    Open([](TForm14& w) { w.SpeedButton7->click(); });
+    EXPECT_EQ(platform.calculatorCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include "core/base/clock.h"
+#include "core/base/number_text.h"
+#include "platform_recorder.h"
+#include "sales/sale_window.h"
+#include "tests/shop/goods_line_stand_in.h"
+#include "tests/windows/main_window_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// The sale window opened by the main window's "Продать" on the shop of MainWindowTest.
+class SaleWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Forms::Add(1, form.get());
+        sale = std::make_unique<TForm5>();
+        Forms::Add(5, sale.get());
+        form->UpdateCommandStates();
+        db.execute("insert into FORMIOPLATI (ID, FORMA) values (1, 'Наличными')");
+        db.execute("insert into FORMIOPLATI (ID, FORMA) values (2, 'Долг')");
+        db.execute("insert into PRODAVCI (ID, PRODAVEC) values (1, 'Петров')");
+        db.execute("insert into CLIENTS (ID, CLIENT, DISKONTKA, SKIDKA) values "
+                   "(1, 'Иванов', '7001', 10)");
+        form->GoodsListCommand();
+    }
+    void TearDown() override {
+        sale.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // "Продать" on the goods row of this ID; `drive` works the sale window.
+    void Sell(const char* id, const std::function<void(TForm5&)>& drive) {
+        SelectId(id);
+        ModalDriver driver([&](QWidget* window) {
+            ASSERT_EQ(window, sale.get());
+            drive(*sale);
+        });
+        form->SpeedButton4->click();
+        ASSERT_EQ(driver.count(), 1u);
+    }
+
+    QString StockOf(int id) {
+        Query q(db, "select ZCOUNT from MAINLIST where ID = :id");
+        q.setParam("id", id);
+        return q.first().value()[0].toText();
+    }
+    std::vector<Row> Sales() { return Query(db, "select * from SALES order by ID").fetchAll(); }
+
+    std::unique_ptr<TForm5> sale;
+    ClockOverride clock{QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0))};
+};
+
+TEST_F(SaleWindowTest, OpensOnTheCurrentRowAndSellsIt) {
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("1", [](TForm5& w) {
+        EXPECT_EQ(w.Edit1->text(), "Главный склад");
+        EXPECT_EQ(w.Edit2->text(), "OC90");
+        EXPECT_EQ(w.Edit3->text(), "Фильтр масляный");
+        EXPECT_EQ(w.Edit4->text(), "Knecht");
+        EXPECT_EQ(w.Edit5->text(), "5");
+        EXPECT_EQ(w.Edit6->text(), "1");
+        EXPECT_EQ(w.Edit7->text(), "120");
+        EXPECT_EQ(w.Edit7->toolTip(), "120");
+        EXPECT_EQ(w.Edit8->text(), "120");
+        EXPECT_EQ(w.DateTimePicker1->date(), QDate(2026, 12, 12));
+        EXPECT_EQ(w.Edit11->text(), "0");
+        EXPECT_EQ(w.Edit12->text(), "0");
+        EXPECT_EQ(w.ComboBox1->currentText(), "Клиент");
+        EXPECT_EQ(w.ComboBox2->currentText(), "Наличными");
+        EXPECT_EQ(w.ComboBox3->currentText(), "Продавец");
+        EXPECT_EQ(w.ComboBox2->count(), 2);
+        w.Edit6->setText("2");
+        w.QuantityChanged();
+        EXPECT_EQ(w.Edit8->text(), "240");
+        w.SpeedButton1->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(StockOf(1), "3");
+    const std::vector<Row> rows = Sales();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["ZCOUNT"].toText(), "2");
+    EXPECT_EQ(rows[0]["ZSUMA"].toText(), "240");
+    // Placeholders are stored as they stand.
+    EXPECT_EQ(rows[0]["CLIENT"].toText(), "Клиент");
+    EXPECT_EQ(rows[0]["FORMA"].toText(), "Наличными");
+    EXPECT_EQ(rows[0]["PRODAVEC"].toText(), "Продавец");
+    EXPECT_EQ(rows[0]["RENT"].toText(), "0");
+    // The goods list shows the new stock on the sold item.
+    const std::optional<Row> current = form->CurrentGoodsRow();
+    ASSERT_TRUE(current);
+    EXPECT_EQ((*current)["ZCODE"].toText(), "OC90");
+    EXPECT_EQ((*current)["ZCOUNT"].toText(), "3");
+}
+
+TEST_F(SaleWindowTest, OneClickSellsOnce) {
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("1", [](TForm5& w) {
+        w.SpeedButton1Click();
+        w.SpeedButton1Click(); // a double click, a held Enter
+    });
+    EXPECT_EQ(StockOf(1), "4");
+    EXPECT_EQ(Sales().size(), 1u);
+}
+
+TEST_F(SaleWindowTest, PiecesSoldElsewhereSinceOpeningAreRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* stockNow;
+        const char* quantity;
+        const char* text;
+        const char* stockShown;
+    };
+    for (const Case c : {Case{"0", "1", "Товара нет в наличии!", "0"},
+                         Case{"1", "2", "Превышено допустимое количество!", "1"}}) {
+        db.execute("update MAINLIST set ZCOUNT = 5 where ID = 1");
+        form->ReopenGoods();
+        MessageRecorder messages;
+        messages.expectWarning("Внимание!", QString::fromUtf8(c.text));
+        Sell("1", [&](TForm5& w) {
+            w.Edit6->setText(c.quantity);
+            db.execute(QString("update MAINLIST set ZCOUNT = %1 where ID = 1").arg(c.stockNow));
+            w.SpeedButton1->click();
+            EXPECT_TRUE(w.isVisible()) << "the clerk stays in the window";
+            EXPECT_EQ(w.Edit5->text(), c.stockShown);
+        });
+        messages.verify();
+        EXPECT_EQ(StockOf(1), c.stockNow);
+        EXPECT_TRUE(Sales().empty());
+    }
+}
+
+TEST_F(SaleWindowTest, RecomputesTheSumAsTheClerkTypes) {
+    MessageRecorder messages;
+    Sell("4", [&](TForm5& w) { // BP10: stock 2, price 300
+        w.Edit7->setText("10");
+        w.Edit6->setText("2");
+        w.QuantityChanged();
+        EXPECT_EQ(w.Edit8->text(), "20");
+        messages.expectWarning("Внимание!", "Превышено допустимое количество! Aвтокорректировка");
+        w.Edit6->setText("3");
+        w.QuantityChanged();
+        messages.verify();
+        EXPECT_EQ(w.Edit6->text(), "2");
+        EXPECT_EQ(w.Edit8->text(), "20");
+        // Ticking with no discount puts in 5 %.
+        w.CheckBox1->setChecked(true);
+        w.CheckBox1Click();
+        EXPECT_EQ(w.Edit11->text(), "5");
+        EXPECT_EQ(w.Edit8->text(), "19");
+        w.Edit11->setText("");
+        w.RecomputeSum(false);
+        EXPECT_EQ(w.Edit11->text(), "0");
+        EXPECT_EQ(w.Edit8->text(), "20");
+        // "Долг" copies the sum; a later change of the quantity does not follow.
+        w.ComboBox2->setCurrentIndex(w.ComboBox2->findText("Долг"));
+        w.ComboBox2Select();
+        EXPECT_EQ(w.Edit12->text(), "20");
+        w.Edit6->setText("1");
+        w.QuantityChanged();
+        EXPECT_EQ(w.Edit12->text(), "20");
+        w.CheckBox1->setChecked(false);
+        w.CheckBox1Click();
+    });
+}
+
+TEST_F(SaleWindowTest, ClientAndCardFillTheDiscount) {
+    MessageRecorder messages;
+    Sell("5", [&](TForm5& w) {
+        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText("Иванов"));
+        w.ComboBox1Select();
+        EXPECT_EQ(w.Edit10->text(), "7001");
+        EXPECT_EQ(w.Edit11->text(), "10");
+        EXPECT_EQ(w.Edit8->text(), "40") << "choosing a client does not recompute";
+
+        w.ComboBox1->setEditText("Клиент");
+        w.Edit11->setText("0");
+        messages.expectError("Ошибка", "Номер не найден!");
+        w.Edit10->setText("9999");
+        w.SpeedButton4Click();
+        messages.verify();
+        w.Edit10->setText("7001");
+        w.SpeedButton4Click();
+        EXPECT_EQ(w.ComboBox1->currentText(), "Иванов");
+        EXPECT_EQ(w.Edit11->text(), "10");
+        messages.expectError("Ошибка", "Укажите номер дисконтной карты!");
+        w.Edit10->clear();
+        w.SpeedButton4Click();
+    });
+}
+
+TEST_F(SaleWindowTest, ADiscountAbove100PercentIsRefused) {
+    MessageRecorder messages;
+    messages.expectWarning("Внимание!", "Скидка не может быть больше 100%!");
+    Sell("5", [](TForm5& w) {
+        w.CheckBox1->setChecked(true);
+        w.Edit11->setText("150");
+        w.SpeedButton1->click();
+    });
+    EXPECT_EQ(StockOf(5), "8");
+    EXPECT_TRUE(Sales().empty());
+}
+
+TEST_F(SaleWindowTest, AutomaticPrintingWritesTheTillReceipt) {
+    ASSERT_TRUE(WriteConfig("AutoprintChek", "1"));
+    ASSERT_TRUE(WriteConfig("Check1Row", "Автозапчасти"));
+    ASSERT_TRUE(WriteConfig("Check2Row", "ул. Мира 1"));
+    PlatformRecorder platform;
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("4", [](TForm5& w) {
+        w.Edit7->setText("10");
+        w.Edit6->setText("2");
+        w.CheckBox1->setChecked(true);
+        w.Edit11->setText("5");
+        w.RecomputeSum(false);
+        w.SpeedButton1->click();
+        // The printed values are written back into the window.
+        EXPECT_EQ(w.Edit7->text(), "9,5");
+        EXPECT_EQ(w.Edit8->text(), "19");
+    });
+    ASSERT_EQ(platform.printedFiles(), QStringList{QDir(dir.path()).filePath("check.prn")});
+    const QStringList lines = SplitTextLines(platform.printedTexts()[0]);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], "Автозапчасти");
+    EXPECT_EQ(lines[1], "ул. Мира 1");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[6], "12.12.2026 10:30:00");
+    EXPECT_EQ(lines[9], "Колодки тормозные");
+    EXPECT_EQ(lines[10], "Bosch BP10");
+    EXPECT_EQ(lines[11], "2шт. - 9,5 Лей");
+    EXPECT_EQ(lines[13], "ИТОГ: 19 Лей");
+    EXPECT_EQ(lines[14], "Наличными: 19 Лей");
+    // The stored row has the sum as it was sold.
+    EXPECT_EQ(Sales()[0]["ZSUMA"].toText(), "19");
+}
+
+TEST_F(SaleWindowTest, AMissingPrinterLosesNoSale) {
+    ASSERT_TRUE(WriteConfig("AutoprintChek", "1"));
+    PlatformRecorder platform;
+    platform.printResult = false;
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    messages.expectError("Ошибка печати чека");
+    Sell("5", [](TForm5& w) { w.SpeedButton1->click(); });
+    EXPECT_EQ(Sales().size(), 1u);
+    EXPECT_EQ(StockOf(5), "7");
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("check.prn")));
+}
+
+TEST_F(SaleWindowTest, OrderAddsThenIncreasesTheClientsOrder) {
+    MessageRecorder messages;
+    Sell("5", [&](TForm5& w) {
+        w.ComboBox1->setEditText("Иванов");
+        w.Edit9->setText("3");
+        messages.expectInfo("Информация", "Свеча зажигания SP77 добавлен в заказы");
+        w.SpeedButton5Click();
+        messages.verify();
+        w.Edit9->setText("2");
+        messages.expectInfo("Информация", "Свеча зажигания SP77 и клиент найден в заказах.\n\r"
+                                          "Указанное количество добавлено");
+        w.SpeedButton5Click();
+    });
+    const std::vector<Row> orders = Query(db, "select * from ZAKAZ").fetchAll();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]["ZAMCOUNT"].toText(), "5");
+    EXPECT_EQ(orders[0]["SUMA"].toText(), "120"); // as first written: 40 x 3
+    EXPECT_EQ(orders[0]["ZAMOVNIK"].toText(), "Иванов");
+    EXPECT_EQ(orders[0]["ZCOUNT"].toText(), "8");
+    EXPECT_TRUE(Sales().empty()) << "an order sells nothing";
+}
+
+TEST_F(SaleWindowTest, DocumentItemsComeAliveWithTheirWindows) {
+    MessageRecorder messages;
+    Sell("5", [](TForm5& w) {
+        EXPECT_FALSE(w.ActionReceipt->isEnabled());
+        EXPECT_FALSE(w.ActionInvoice->isEnabled());
+        EXPECT_FALSE(w.ActionWaybill->isEnabled());
+    });
+    class StandIn : public QWidget, public GoodsLineStandIn {};
+    StandIn receipt;
+    Forms::Add(62, &receipt);
+    Sell("5", [](TForm5& w) {
+        EXPECT_TRUE(w.ActionReceipt->isEnabled());
+        EXPECT_FALSE(w.ActionInvoice->isEnabled());
+        w.Edit6->setText("2");
+        w.QuantityChanged();
+        w.ActionReceipt->trigger();
+    });
+    EXPECT_EQ(receipt.Current(5), QStringList({"Свеча зажигания", "SP77", "шт.", "2", "40", "80"}));
+    EXPECT_EQ(receipt.total, "Общая сумма: 80 Лей");
+    EXPECT_TRUE(Sales().empty());
+    receipt.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaleWindowTest, TypingTheQuantityRecomputesTheSum) {
+    MessageRecorder messages;
+    Sell("5", [](TForm5& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Edit6->setFocus();
+        w.Edit6->selectAll();
+        QTest::keyClicks(w.Edit6, "3.");
+        EXPECT_EQ(w.Edit6->text(), "3,");
+        EXPECT_EQ(w.Edit8->text(), "120");
+        QTest::keyClicks(w.Edit6, "5a");
+        EXPECT_EQ(w.Edit6->text(), "3,5");
+        EXPECT_EQ(w.Edit8->text(), "140");
+    });
+}
+
+TEST_F(SaleWindowTest, AMissingCalculatorIsSaid) {
+    PlatformRecorder platform;
+    platform.calculatorResult = false;
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Калькулятор не найден!");
+    Sell("5", [](TForm5& w) { w.SpeedButton3->click(); });
+    EXPECT_EQ(platform.calculatorCount(), 1);
+}
+
+} // namespace
