@@ -227,18 +227,6 @@ void TForm62::FormShow() {
         }
     }
 
-    filling_ = true;
-    for (size_t i = 0; i < handedLines_.size() && i < size_t(GridLines); ++i) {
-        const SaleReceiptLine& line = handedLines_[i];
-        const int row = int(i) + 1;
-        SetCell(row, NameColumn, line.name);
-        SetCell(row, CodeColumn, line.code);
-        SetCell(row, UnitColumn, line.unit);
-        SetCell(row, CountColumn, AmountToText(line.quantity));
-        SetCell(row, PriceColumn, AmountToText(line.price));
-        SetCell(row, SumColumn, AmountToText(line.sum));
-    }
-    filling_ = false;
     if (!CellText(1, NameColumn).isEmpty())
         UpdateTotal();
 }
@@ -422,9 +410,11 @@ void TForm62::SetTotalLabel(const QString& text) {
     Label1->setText(text);
 }
 
-void TForm62::ShowSalesReceiptWith(const std::vector<SaleReceiptLine>& lines) {
-    SetDocumentMode(DocumentMode::New);
-    handedLines_ = lines;
-    ShowModal(this);
-    handedLines_.clear();
+void TForm62::FillRow(int row, const GoodsCells& cells) {
+    if (row < 1 || row > GridLines)
+        return;
+    filling_ = true;
+    for (const auto& [column, text] : cells)
+        SetCell(row, column, text);
+    filling_ = false;
 }

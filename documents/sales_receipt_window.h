@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/shop/goods_line_target.h"
-#include "core/shop/sales_receipt_entry.h"
 #include "sales_receipt.h"
 
 #include <QDialog>
@@ -18,7 +17,7 @@ class QToolButton;
 // printed through "Печать тов.чека". Grid row r (1-based, as the goods picker counts them; row 0
 // is the titles) is table row r - 1; the hidden last column keeps a stored line's ID. The work
 // on values and the database is in sales_receipt.h; the printouts in receipt_layout.h.
-class TForm62 : public QDialog, public GoodsLineTarget, public SalesReceiptEntry {
+class TForm62 : public QDialog, public GoodsLineTarget {
     Q_OBJECT
 public:
     explicit TForm62(QWidget* parent = nullptr);
@@ -79,7 +78,7 @@ public:
     void FillCurrentRow(const GoodsCells& cells) override;
     QString CellText(int row, int column) const override;
     void SetTotalLabel(const QString& text) override;
-    void ShowSalesReceiptWith(const std::vector<SaleReceiptLine>& lines) override;
+    void FillRow(int row, const GoodsCells& cells) override;
 
     void reject() override;
 
@@ -95,5 +94,4 @@ private:
     bool saved_ = false;
     bool filling_ = false;
     ReceiptKey toOpen_;
-    std::vector<SaleReceiptLine> handedLines_;
 };

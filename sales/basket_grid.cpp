@@ -209,3 +209,26 @@ std::vector<BasketSaleLine> BasketSaleLines(const BasketGrid& grid) {
     }
     return lines;
 }
+
+std::vector<GoodsCells> BasketDocumentRows(const BasketGrid& grid) {
+    std::vector<GoodsCells> rows;
+    const int count = BasketLineCount(grid);
+    for (int i = 0; i < count; ++i) {
+        const BasketRow& line = grid[std::size_t(i)];
+        rows.push_back({{0, line[BasketName]},
+                        {1, line[BasketCode]},
+                        {2, QStringLiteral("шт.")},
+                        {3, line[BasketQuantity]},
+                        {4, line[BasketPrice]},
+                        {5, line[BasketSum]}});
+    }
+    return rows;
+}
+
+Decimal BasketDocumentTotal(const BasketGrid& grid) {
+    Decimal total;
+    const int count = BasketLineCount(grid);
+    for (int i = 0; i < count; ++i)
+        total += ParseNumberText(grid[std::size_t(i)][BasketSum]);
+    return total;
+}

@@ -3,6 +3,7 @@
 #include "core/db/decimal.h"
 #include "core/shop/basket_store.h"
 #include "core/shop/basket_summary.h"
+#include "core/shop/goods_line_target.h"
 #include "sales/basket_posting.h"
 
 #include <QString>
@@ -40,6 +41,12 @@ BasketGrid EmptyBasketGrid();
 int BasketLineCount(const BasketGrid& grid);
 // Lines counted as above; quantity and sum added up over every row.
 BasketSummary SummariseBasketGrid(const BasketGrid& grid);
+
+// The lines as a document's goods grid takes them: name, code, "шт.", quantity, sale price,
+// line sum (columns 0 to 5), one per basket line.
+std::vector<GoodsCells> BasketDocumentRows(const BasketGrid& grid);
+// The sum of the line sums, as the document's total.
+Decimal BasketDocumentTotal(const BasketGrid& grid);
 
 // quantity x price through AmountToText.
 QString BasketLineSum(const QString& quantity, const QString& price);

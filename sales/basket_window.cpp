@@ -6,6 +6,7 @@
 #include "core/base/settings.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/shop/goods_line_target.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
@@ -138,11 +139,12 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     ActionInvoice = PopupMenu1->addAction("Счет");
     SpeedButton2->setMenu(PopupMenu1);
     SpeedButton2->setPopupMode(QToolButton::InstantPopup);
-    // The document windows and the order window belong to later parts of the program; their
-    // commands come alive with them.
-    ActionReceipt->setEnabled(false);
-    ActionWaybill->setEnabled(false);
-    ActionInvoice->setEnabled(false);
+    // The document windows and the order window come alive with their windows.
+    connect(ActionReceipt, &QAction::triggered, this,
+            [this] { DocumentCommand(FormSalesReceipt); });
+    connect(ActionWaybill, &QAction::triggered, this, [this] { DocumentCommand(FormWaybill); });
+    connect(ActionInvoice, &QAction::triggered, this, [this] { DocumentCommand(FormInvoice); });
+    UpdateDocumentItems();
     SpeedButton8->setEnabled(FormModeOf(Forms::Get(FormOrders)) != nullptr);
 
     auto* tools = new QHBoxLayout;
@@ -318,9 +320,30 @@ void TForm14::FormShow() {
     DateTimePicker1->setDate(Today());
     CheckBox2Click();
     FillLists();
+    UpdateDocumentItems();
     SpeedButton8->setEnabled(FormModeOf(Forms::Get(FormOrders)) != nullptr);
     Edit4->setFocus();
     RestoreStored();
+}
+
+void TForm14::UpdateDocumentItems() {
+    ActionReceipt->setEnabled(dynamic_cast<GoodsLineTarget*>(Forms::Get(FormSalesReceipt)));
+    ActionWaybill->setEnabled(dynamic_cast<GoodsLineTarget*>(Forms::Get(FormWaybill)));
+    ActionInvoice->setEnabled(dynamic_cast<GoodsLineTarget*>(Forms::Get(FormInvoice)));
+}
+
+void TForm14::DocumentCommand(int form) {
+    QWidget* window = Forms::Get(form);
+    auto* target = dynamic_cast<GoodsLineTarget*>(window);
+    if (!target)
+        return;
+    const BasketGrid grid = Grid();
+    window->show();
+    const std::vector<GoodsCells> rows = BasketDocumentRows(grid);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        target->FillRow(int(i) + 1, rows[i]);
+    const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
+    target->SetTotalLabel(colon + AmountToText(BasketDocumentTotal(grid)) + " Лей");
 }
 
 void TForm14::FillLists() {

@@ -83,6 +83,9 @@ public:
     void ComboBox1Select();
     void ComboBox2Select();
     void CheckBox2Click();
+    // "Выписать документ": the document window shown with every line in its own row.
+    void DocumentCommand(int form);
+    void UpdateDocumentItems();
     // Empties the grid, the stored copy and the header; false (after a message) when the stored
     // copy could not be emptied, and then nothing is cleared.
     bool ClearBasket();

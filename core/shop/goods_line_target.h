@@ -36,6 +36,12 @@ public:
     virtual ~GoodsLineTarget() = default;
     // Writes the cells into the grid's current row, overwriting what they held.
     virtual void FillCurrentRow(const GoodsCells& cells) = 0;
+    // The documents: the cells into grid row `row` (1 is the first line under the titles), as the
+    // basket hands over all its lines at once. A target without a document grid ignores it.
+    virtual void FillRow(int row, const GoodsCells& cells) {
+        (void)row;
+        (void)cells;
+    }
     // The text of a cell (row 0 is the title row); the empty text outside the grid.
     virtual QString CellText(int row, int column) const = 0;
     // The label under the grid: "Общая сумма: ... Лей".

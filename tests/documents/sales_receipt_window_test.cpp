@@ -258,34 +258,27 @@ TEST_F(SalesReceiptWindowTest, CalculatorGoesToThePlatform) {
     form->SpeedButton2->click();
 }
 
-// The sale window and the basket hand their lines through the entry they know, not the window.
-void SellAsTheSaleWindowDoes(const std::vector<SaleReceiptLine>& lines) {
-    auto* receipt = Forms::As<SalesReceiptEntry>(SalesReceiptForm);
-    ASSERT_NE(receipt, nullptr);
-    receipt->ShowSalesReceiptWith(lines);
-}
-
-TEST_F(SalesReceiptWindowTest, OpensWithTheLinesOfASale) {
+// The basket hands all its lines at once through the goods-line interface, without knowing the
+// window: shown first (a fresh receipt), then every line into its own row.
+TEST_F(SalesReceiptWindowTest, TakesTheLinesOfABasket) {
     SetDocumentMode(DocumentMode::OpenSalesReceipt); // left over from the journal
-    std::vector<QStringList> shown;
-    QString total;
-    ModalDriver driver([&](QWidget* shownForm) {
-        ASSERT_EQ(shownForm, form.get());
-        for (int line = 1; line <= 3; ++line)
-            shown.push_back(Row(line));
-        total = form->Label1->text();
-    });
-    SellAsTheSaleWindowDoes(
-        {{"Фильтр масляный", "OC90", "шт.", Decimal(2), Decimal(120), Decimal(240)},
-         {"Свеча", "SP77", "шт.", Decimal(1), *Decimal::parse("40.5"), *Decimal::parse("38.25")}});
-    ASSERT_EQ(driver.count(), 1u);
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], QStringList({"Фильтр масляный", "OC90", "шт.", "2", "120", "240", ""}));
-    // The sale's own sum stays (a discount), it is not price x quantity.
-    EXPECT_EQ(shown[1], QStringList({"Свеча", "SP77", "шт.", "1", "40,5", "38,25", ""}));
-    EXPECT_EQ(shown[2][0], "");
-    EXPECT_EQ(total, "Общая сумма: 278,25 Лей");
-    EXPECT_EQ(form->Edit1->text(), "1");
+    auto* target = dynamic_cast<GoodsLineTarget*>(Forms::Get(62));
+    ASSERT_NE(target, nullptr);
+    form->show();
+    target->FillRow(
+        1, {{0, "Фильтр масляный"}, {1, "OC90"}, {2, "шт."}, {3, "2"}, {4, "120"}, {5, "240"}});
+    // The basket's own sum stays (a discount), it is not price x quantity.
+    target->FillRow(2,
+                    {{0, "Свеча"}, {1, "SP77"}, {2, "шт."}, {3, "1"}, {4, "40,5"}, {5, "38,25"}});
+    target->FillRow(0, {{0, "title row"}});
+    target->FillRow(TForm62::GridLines + 1, {{0, "past the grid"}});
+    target->SetTotalLabel("Общая сумма: 278,25 Лей");
+    EXPECT_EQ(Row(1), QStringList({"Фильтр масляный", "OC90", "шт.", "2", "120", "240", ""}));
+    EXPECT_EQ(Row(2), QStringList({"Свеча", "SP77", "шт.", "1", "40,5", "38,25", ""}));
+    EXPECT_EQ(Row(3)[0], "");
+    EXPECT_EQ(form->Label1->text(), "Общая сумма: 278,25 Лей");
+    EXPECT_EQ(form->Edit1->text(), "1") << "a new receipt, whatever mode was left behind";
+    form->hide();
 
     // The next showing starts empty again.
     form->show();

@@ -6,6 +6,7 @@
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "spreadsheet/sheet_export.h"
+#include "tests/shop/goods_line_stand_in.h"
 #include "tests/spreadsheet/xlsx_readback.h"
 #include "tests/windows/main_window_fixture.h"
 
@@ -426,6 +427,41 @@ TEST_F(BasketWindowTest, AMissingCalculatorIsSaid) {
     messages.expectError("Ошибка", "Калькулятор не найден!");
     Open([](TForm14& w) { w.SpeedButton7->click(); });
     EXPECT_EQ(platform.calculatorCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// "Выписать документ" → "Товарный чек": the document window shown with every basket line in its
+// own row, columns as the documents take them, and the total of the line sums.
+TEST_F(BasketWindowTest, ADocumentTakesEveryLineInItsOwnRow) {
+    MessageRecorder messages;
+    Add("1", "2");
+    Add("5", "3");
+    Open([](TForm14& w) { EXPECT_FALSE(w.ActionReceipt->isEnabled()); });
+    class StandIn : public QWidget, public GoodsLineStandIn {
+    public:
+        void FillRow(int row, const GoodsCells& cells) override {
+            for (const auto& [column, text] : cells)
+                grid[size_t(row)][column] = text;
+        }
+    };
+    StandIn receipt;
+    Forms::Add(62, &receipt);
+    Open([](TForm14& w) {
+        EXPECT_TRUE(w.ActionReceipt->isEnabled());
+        EXPECT_FALSE(w.ActionWaybill->isEnabled());
+        w.ActionReceipt->trigger();
+    });
+    EXPECT_EQ(receipt.grid[1].mid(0, 6),
+              QStringList({"Фильтр масляный", "OC90", "шт.", "2", "120", "240"}));
+    EXPECT_EQ(receipt.grid[2].mid(0, 6),
+              QStringList({"Свеча зажигания", "SP77", "шт.", "3", "40", "120"}));
+    EXPECT_EQ(receipt.grid[3][0], "");
+    EXPECT_EQ(receipt.total, "Общая сумма: 360 Лей");
+    EXPECT_EQ(StoredCodes(), QStringList({"OC90", "SP77"})) << "the basket stays as it was";
+    receipt.hide();
 }
 
 } // namespace
