@@ -26,10 +26,14 @@
 #include "stock/group_chooser_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
+#include "stock/moves_journal_window.h"
 #include "stock/receipt_window.h"
 #include "stock/reference_entry_window.h"
 #include "stock/reference_lists_window.h"
+#include "stock/return_window.h"
+#include "stock/transfer_window.h"
 #include "stock/warehouse_picker_window.h"
+#include "stock/warehouses_window.h"
 
 #include <QApplication>
 
@@ -56,10 +60,14 @@ int main(int argc, char** argv) {
     Forms::Add(5, &form5);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm13 form13(&form1);
+    Forms::Add(13, &form13);
     TForm14 form14(&form1);
     Forms::Add(14, &form14);
     // The shutdown saves the basket the clerk sees.
     GetStartupHooks().basketLines = [&form14] { return form14.CurrentLines(); };
+    TForm15 form15(&form1);
+    Forms::Add(15, &form15);
     TForm16 form16(&form1);
     Forms::Add(16, &form16);
     TForm17 form17(&form1);
@@ -86,6 +94,12 @@ int main(int argc, char** argv) {
     Forms::Add(35, &form35);
     TForm36 form36(&form1);
     Forms::Add(36, &form36);
+    TForm41 form41(&form1);
+    Forms::Add(41, &form41);
+    TForm42 form42(&form1);
+    Forms::Add(42, &form42);
+    TForm43 form43(&form1);
+    Forms::Add(43, &form43);
     TForm62 form62(&form1);
     Forms::Add(62, &form62);
     TForm70 form70(&form1);

@@ -27,3 +27,9 @@ void TDataModule11::Connect(const QString& path) {
     Disconnect();
     IBDatabase1.connect(path, User, Password);
 }
+
+std::optional<Row> TDataModule11::CurrentSaleRow() const {
+    if (IBQuery6Current < 0 || IBQuery6Current >= IBQuery6->fetchedRows())
+        return std::nullopt;
+    return IBQuery6->rowAt(IBQuery6Current);
+}

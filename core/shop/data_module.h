@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 // The data module: the program's single database connection and the grid models windows share.
 // The goods grids of the main window and the sales journal show models that stay open while
@@ -32,6 +33,11 @@ public:
     QueryModel* IBQuery1; // goods list of the main window, the product card's current row
     QueryModel* IBQuery2; // analogues of the current goods item
     QueryModel* IBQuery6; // sales journal
+
+    // The sales journal's current row (of IBQuery6), -1 for none: the return and order windows
+    // act on it.
+    int IBQuery6Current = -1;
+    std::optional<Row> CurrentSaleRow() const;
 
     static constexpr const char* User = "sysdba";
     static constexpr const char* Password = "tallowbox";
