@@ -20,6 +20,7 @@
 #include "sales/clients_window.h"
 #include "sales/expenses_window.h"
 #include "sales/sale_window.h"
+#include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
 #include "stock/currency_rates_window.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     Forms::Add(5, &form5);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm10 form10(&form1);
+    Forms::Add(10, &form10);
     TForm13 form13(&form1);
     Forms::Add(13, &form13);
     TForm14 form14(&form1);
