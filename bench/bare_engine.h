@@ -32,8 +32,9 @@ public:
 
     // Prepares and runs `sql` in a read-only read-committed transaction, every "?" bound to
     // `param` through a bare input message, and reads every row looking at each column's bytes
-    // (null flag, length or first byte) without converting anything. Returns the rows read.
-    long run(const char* sql, const std::string& param) {
+    // (null flag, length or first byte) without converting anything. Returns the rows read;
+    // with a `limit`, stops after that many rows (a grid's first screen).
+    long run(const char* sql, const std::string& param, long limit = -1) {
         using namespace Firebird;
         IXpbBuilder* tpb = util_->getXpbBuilder(&st_, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st_, isc_tpb_read);
@@ -72,7 +73,8 @@ public:
             stmt->openCursor(&st_, tra, inMeta, in.empty() ? nullptr : in.data(), meta, 0);
         long rows = 0;
         std::uint64_t sum = 0;
-        while (rs->fetchNext(&st_, buffer.data()) == IStatus::RESULT_OK) {
+        while ((limit < 0 || rows < limit) &&
+               rs->fetchNext(&st_, buffer.data()) == IStatus::RESULT_OK) {
             ++rows;
             for (unsigned i = 0; i < count; ++i) {
                 if (*reinterpret_cast<short*>(&buffer[nulls[i]]))

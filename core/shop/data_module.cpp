@@ -6,6 +6,7 @@ TDataModule11::TDataModule11(QObject* parent)
     IBQuery1->setSql("select * from MAINLIST");
     IBQuery2->setSql("select * from MAINLIST");
     IBQuery6->setSql("select * from sales");
+    IBQuery6->setBatchSize(IBQuery6Batch);
 }
 
 TDataModule11::~TDataModule11() {

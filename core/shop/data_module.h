@@ -34,6 +34,10 @@ public:
     QueryModel* IBQuery2; // analogues of the current goods item
     QueryModel* IBQuery6; // sales journal
 
+    // The journal's rows come a screen at a time: over a million sales its first screen shows
+    // as soon as the bare engine could read it, and scrolling fetches the rest.
+    static constexpr int IBQuery6Batch = 40;
+
     // The sales journal's current row (of IBQuery6), -1 for none: the return and order windows
     // act on it.
     int IBQuery6Current = -1;
