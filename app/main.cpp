@@ -22,7 +22,9 @@
 #include "sales/sale_window.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
+#include "stock/category_assignment_window.h"
 #include "stock/currency_rates_window.h"
+#include "stock/group_assignment_window.h"
 #include "stock/group_chooser_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
     Forms::Add(35, &form35);
     TForm36 form36(&form1);
     Forms::Add(36, &form36);
+    TForm39 form39(&form1);
+    Forms::Add(39, &form39);
+    TForm40 form40(&form1);
+    Forms::Add(40, &form40);
     TForm62 form62(&form1);
     Forms::Add(62, &form62);
     TForm70 form70(&form1);
@@ -114,6 +120,8 @@ int main(int argc, char** argv) {
     Forms::Add(86, &form86);
     TForm87 form87(&form1);
     Forms::Add(87, &form87);
+    TForm88 form88(&form1);
+    Forms::Add(88, &form88);
 
     TForm96 form96(&form1);
     Forms::Add(96, &form96);
