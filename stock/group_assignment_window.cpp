@@ -185,6 +185,9 @@ void TForm88::ApplyClick() {
         return;
     }
     ProgressBar1->setValue(100);
+    // The goods list shows each item's group: it is read again with the new ones.
+    if (auto* main = Forms::As<TForm1>(1))
+        main->ReopenGoods();
     busy.restore();
     hide();
     ShowInfo(QStringLiteral("Информация"), QStringLiteral("Процедура назначения выполнена"));
