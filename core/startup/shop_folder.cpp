@@ -55,6 +55,15 @@ QString makeDatabase(const QString& shop, const QString& share) {
 
 } // namespace
 
+QString EngineLockFolder(const QString& sharedFolder, const QString& ownFolder) {
+    const QFileInfo shared(sharedFolder);
+    if (!shared.exists())
+        return {};
+    if (shared.isDir() && shared.isReadable() && shared.isWritable() && shared.isExecutable())
+        return {};
+    return ownFolder;
+}
+
 QString InstalledShareFolder(const QString& programFolder) {
     const QDir program(programFolder);
     if (program.exists(QStringLiteral("config.ini")))
@@ -100,6 +109,14 @@ bool UseInstalledShopFolder() {
     const QString share = InstalledShareFolder(QCoreApplication::applicationDirPath());
     if (share.isEmpty())
         return true;
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                                .filePath("firebird");
+        const QString lock = EngineLockFolder(QStringLiteral("/tmp/firebird"), own);
+        // Before the engine first loads, which reads it once; the database script inherits it.
+        if (!lock.isEmpty() && QDir().mkpath(lock))
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+    }
     const QString shop = UserShopFolder();
     if (const QString error = PrepareShopFolder(shop, share); !error.isEmpty()) {
         ShowError(QStringLiteral("Папка магазина"), error);

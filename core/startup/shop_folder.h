@@ -26,7 +26,16 @@ QString UserShopFolder();
 // config.ini). The empty text when done, else what went wrong.
 QString PrepareShopFolder(const QString& shop, const QString& share);
 
+// Debian's embedded engine keeps its lock files in one folder for every program of the machine,
+// /tmp/firebird, open only to root and the firebird group: a user outside that group could open
+// no database at all. The lock folder that user's engine should take instead (the user's own),
+// or the empty text when the shared folder will do (it is usable, or missing and so made by the
+// engine for this user). Safe because a database file is open in one engine at a time (the
+// engine locks the file itself): engines of different lock folders never share a database.
+QString EngineLockFolder(const QString& sharedFolder, const QString& ownFolder);
+
 // For the program at start: when installed, prepares the user's shop folder and makes it the
-// current folder and the folder of the settings files. False, after a message, when the folder
-// could not be prepared; the program then ends.
+// current folder and the folder of the settings files; a user outside the firebird group gets
+// an engine lock folder of the user's own (FIREBIRD_LOCK, unless already set). False, after a
+// message, when the folder could not be prepared; the program then ends.
 bool UseInstalledShopFolder();

@@ -91,6 +91,32 @@ TEST(InstalledShareFolder, OnlyBesideAShareFolderAndWithoutConfigBesideTheProgra
     }
 }
 
+TEST(EngineLockFolder, TheUsersOwnOnlyWhenTheSharedOneCannotBeUsed) {
+    struct Case {
+        const char* name;
+        const char* shared; // what stands at the shared folder's place: "dir", "file", "none"
+        bool own;
+    };
+    const Case cases[] = {
+        {"usable shared folder", "dir", false},
+        {"missing, so made by the engine", "none", false},
+        {"not a folder", "file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString shared = root.filePath("firebird");
+        if (QByteArray(c.shared) == "dir") {
+            ASSERT_TRUE(QDir().mkpath(shared));
+        } else if (QByteArray(c.shared) == "file") {
+            ASSERT_TRUE(writeText(shared, "\n"));
+        }
+        const QString own = root.filePath("own/firebird");
+        EXPECT_EQ(EngineLockFolder(shared, own), c.own ? own : QString());
+    }
+}
+
 TEST_F(ShopFolderTest, UserShopFolderIsInTheUsersDataFolder) {
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
