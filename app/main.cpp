@@ -33,6 +33,7 @@
 #include "stock/warehouse_picker_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Торговля и услуги"));
     // Ties the windows to the desktop entry, whose icon the desktop then shows for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvex.korvex"));
+    // The installed icon; run from the repository there is none, and the desktop shows its own.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.korvex.korvex")));
     InitCoreResources();
     // Installed, the program works in the user's own shop folder, made on the first start.
     if (!UseInstalledShopFolder())

@@ -84,13 +84,22 @@ QString PrepareShopFolder(const QString& shop, const QString& share) {
     if (!QDir().mkpath(folder.filePath("Archive")))
         return QStringLiteral("Не удалось создать папку %1.").arg(folder.filePath("Archive"));
 
+    const QString config = folder.filePath("config.ini");
     if (!folder.exists(DatabaseName)) {
         if (QString error = makeDatabase(shop, share); !error.isEmpty())
             return error;
+        // The keys of the one-time upgrades tell what was done to the database that is gone:
+        // kept, they would leave the new one without the tables the upgrades make.
+        if (QFileInfo::exists(config) && !WriteIniValues(config, QStringLiteral("Main"),
+                                                         {{"ChangeBD", ""},
+                                                          {"sprv", ""},
+                                                          {"korzina", ""},
+                                                          {"TRASHOD", ""},
+                                                          {"LGROUPS2", ""}}))
+            return QStringLiteral("Не удалось записать файл %1.").arg(config);
     }
 
     const QDir shipped(share);
-    const QString config = folder.filePath("config.ini");
     if (!QFileInfo::exists(config) && !copyFresh(shipped.filePath("config.ini"), config))
         return QStringLiteral("Не удалось создать файл %1.").arg(config);
 

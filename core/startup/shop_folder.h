@@ -21,7 +21,9 @@ QString UserShopFolder();
 // Makes what a shop folder lacks from the shipped files, as run.sh does for the repository's
 // shop/: the folder with Archive/, the database (made by the shipped db/create_database.sh under
 // another name and renamed when complete, so an interrupted start leaves no half-made database)
-// and config.ini; an existing database and config.ini are kept. The upgrade scripts and
+// and config.ini; an existing database and config.ini are kept. A database made for a kept
+// config.ini empties its one-time upgrade keys there, so that the program runs the upgrades on
+// the new database. The upgrade scripts and
 // nophoto.jpg are copied afresh every time (the program runs each script once, by its key in
 // config.ini). The empty text when done, else what went wrong.
 QString PrepareShopFolder(const QString& shop, const QString& share);

@@ -1,3 +1,4 @@
+#include "core/base/settings.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/startup/shop_folder.h"
@@ -167,6 +168,21 @@ TEST_F(ShopFolderTest, LaterStartsKeepDatabaseAndSettingsAndRefreshTheScripts) {
     db.connect(inShop("Korvex5.fdb"));
     Query kept(db, "select count(*) from SKLADS where SKLAD = 'Склад у дороги'");
     EXPECT_EQ(kept.fetchAll().at(0)[0].toInt(), 1);
+}
+
+TEST_F(ShopFolderTest, ANewDatabaseBesideKeptSettingsGetsItsUpgradesAgain) {
+    ASSERT_EQ(PrepareShopFolder(shop, share), QString());
+    const IniValues done = {{"ChangeBD", "1"}, {"sprv", "1"},     {"korzina", "1"},
+                            {"TRASHOD", "1"},  {"LGROUPS2", "1"}, {"Check1Row", "Наш магазин"}};
+    ASSERT_TRUE(WriteIniValues(inShop("config.ini"), "Main", done));
+    ASSERT_TRUE(QFile::remove(inShop("Korvex5.fdb")));
+
+    ASSERT_EQ(PrepareShopFolder(shop, share), QString());
+
+    EXPECT_TRUE(QFileInfo::exists(inShop("Korvex5.fdb")));
+    for (const char* key : {"ChangeBD", "sprv", "korzina", "TRASHOD", "LGROUPS2"})
+        EXPECT_EQ(ReadIniValue(inShop("config.ini"), "Main", key), QString()) << key;
+    EXPECT_EQ(ReadIniValue(inShop("config.ini"), "Main", "Check1Row"), "Наш магазин");
 }
 
 TEST_F(ShopFolderTest, AFailedDatabaseLeavesNoFileAndSaysWhy) {
