@@ -90,12 +90,9 @@ QString PrepareShopFolder(const QString& shop, const QString& share) {
             return error;
         // The keys of the one-time upgrades tell what was done to the database that is gone:
         // kept, they would leave the new one without the tables the upgrades make.
-        if (QFileInfo::exists(config) && !WriteIniValues(config, QStringLiteral("Main"),
-                                                         {{"ChangeBD", ""},
-                                                          {"sprv", ""},
-                                                          {"korzina", ""},
-                                                          {"TRASHOD", ""},
-                                                          {"LGROUPS2", ""}}))
+        const IniValues undone = {
+            {"ChangeBD", ""}, {"sprv", ""}, {"korzina", ""}, {"TRASHOD", ""}, {"LGROUPS2", ""}};
+        if (QFileInfo::exists(config) && !WriteIniValues(config, QStringLiteral("Main"), undone))
             return QStringLiteral("Не удалось записать файл %1.").arg(config);
     }
 
