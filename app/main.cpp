@@ -2,6 +2,7 @@
 #include "core/startup/core_resources.h"
 #include "core/startup/login_window.h"
 #include "core/startup/progress_window.h"
+#include "core/startup/shop_folder.h"
 #include "core/startup/startup.h"
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
@@ -34,6 +35,10 @@
 #include "stock/warehouse_picker_window.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
 
 // Every window is created once, in the order of their numbers, and kept until the program ends:
 // windows are shown and hidden, never destroyed. Showing the main window runs the start-up
@@ -41,7 +46,17 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Торговля и услуги"));
+    // Ties the windows to the desktop entry, whose icon the desktop then shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvex.korvex"));
+    // The installed icon; run from the repository there is none, and the desktop shows its own.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.korvex.korvex")));
     InitCoreResources();
+    // Installed, the program works in the user's own shop folder, made on the first start.
+    if (!UseInstalledShopFolder())
+        return 1;
+    // For a check of an installation: once the main window is up and connected, say so on the
+    // standard output and end as at the end of a desktop session (nothing asked).
+    const bool exitWhenReady = app.arguments().contains(QStringLiteral("--exit-when-ready"));
 
     // The data module is made first so that it outlives every window showing its queries.
     TDataModule11 dataModule11;
@@ -127,6 +142,16 @@ int main(int argc, char** argv) {
     Forms::Add(96, &form96);
 
     form1.show();
+    if (exitWhenReady) {
+        // The start-up runs in the show event; a start that ended has hidden the window again.
+        QTimer::singleShot(0, &form1, [&form1] {
+            if (!form1.isVisible())
+                return;
+            std::fputs("korvex: main window ready\n", stdout);
+            std::fflush(stdout);
+            form1.SessionEnd();
+        });
+    }
     const int result = app.exec();
     Forms::Clear();
     return result;
