@@ -15,6 +15,7 @@
 #include "core/windows/restore_window.h"
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/incoming_invoice_layout.h"
 #include "documents/sales_receipt_window.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
@@ -27,6 +28,8 @@
 #include "stock/currency_rates_window.h"
 #include "stock/group_assignment_window.h"
 #include "stock/group_chooser_window.h"
+#include "stock/incoming_invoice_window.h"
+#include "stock/incoming_invoices_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
 #include "stock/receipt_window.h"
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
     Forms::Add(5, &form5);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm9 form9(&form1);
+    Forms::Add(9, &form9);
     TForm14 form14(&form1);
     Forms::Add(14, &form14);
     // The shutdown saves the basket the clerk sees.
@@ -89,6 +94,10 @@ int main(int argc, char** argv) {
     // The start-up's markup step: the lists into the markup window for the whole run.
     GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
 
+    TForm23 form23(&form1);
+    Forms::Add(23, &form23);
+    TForm24 form24(&form1);
+    Forms::Add(24, &form24);
     TForm27 form27(&form1);
     Forms::Add(27, &form27);
     TForm29 form29(dataModule11, &form1);
