@@ -48,29 +48,8 @@ fi
 
 if [[ ! -e "$work/config.ini" ]]; then
     # A workstation on its own: it opens the file in its folder at start, without a password.
-    cat >"$work/config.ini" <<'INI'
-[Main]
-NetMode=Server
-AutoconnectServer=1
-Security=0
-UserPassword=
-AdminPassword=
-ShowPanel=1
-MaxWindow=0
-WarningDolgi=1
-WarningOstatok=0
-WarningLimits=1
-AutoArchive=1
-GraphNull=1
-AutoprintChek=0
-MaxPrihod=0
-ShowAnalogi=1
-Check1Row=Торговля и услуги
-Check2Row=
-Check3Row=Спасибо за покупку!
-Cennik1Row=Торговля и услуги
-ColsWidth=220,110,100,120,90,80,80,80,55,150,110,120,
-INI
+    # The same file the installed program starts a new shop folder with.
+    cp -- "$root/app/config.ini" "$work/config.ini"
 fi
 
 # Always the repository's version: the program runs each script once, when its key in config.ini

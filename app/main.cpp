@@ -2,6 +2,7 @@
 #include "core/startup/core_resources.h"
 #include "core/startup/login_window.h"
 #include "core/startup/progress_window.h"
+#include "core/startup/shop_folder.h"
 #include "core/startup/startup.h"
 #include "core/ui/forms.h"
 #include "core/windows/about_window.h"
@@ -14,6 +15,7 @@
 #include "core/windows/restore_window.h"
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/incoming_invoice_layout.h"
 #include "documents/sales_receipt_window.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
@@ -23,8 +25,12 @@
 #include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
+#include "stock/category_assignment_window.h"
 #include "stock/currency_rates_window.h"
+#include "stock/group_assignment_window.h"
 #include "stock/group_chooser_window.h"
+#include "stock/incoming_invoice_window.h"
+#include "stock/incoming_invoices_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
 #include "stock/moves_journal_window.h"
@@ -37,6 +43,10 @@
 #include "stock/warehouses_window.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
 
 // Every window is created once, in the order of their numbers, and kept until the program ends:
 // windows are shown and hidden, never destroyed. Showing the main window runs the start-up
@@ -44,7 +54,17 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Торговля и услуги"));
+    // Ties the windows to the desktop entry, whose icon the desktop then shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvex.korvex"));
+    // The installed icon; run from the repository there is none, and the desktop shows its own.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.korvex.korvex")));
     InitCoreResources();
+    // Installed, the program works in the user's own shop folder, made on the first start.
+    if (!UseInstalledShopFolder())
+        return 1;
+    // For a check of an installation: once the main window is up and connected, say so on the
+    // standard output and end as at the end of a desktop session (nothing asked).
+    const bool exitWhenReady = app.arguments().contains(QStringLiteral("--exit-when-ready"));
 
     // The data module is made first so that it outlives every window showing its queries.
     TDataModule11 dataModule11;
@@ -61,6 +81,8 @@ int main(int argc, char** argv) {
     Forms::Add(5, &form5);
     TForm7 form7(&form1);
     Forms::Add(7, &form7);
+    TForm9 form9(&form1);
+    Forms::Add(9, &form9);
     TForm10 form10(&form1);
     Forms::Add(10, &form10);
     TForm13 form13(&form1);
@@ -83,6 +105,10 @@ int main(int argc, char** argv) {
     // The start-up's markup step: the lists into the markup window for the whole run.
     GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
 
+    TForm23 form23(&form1);
+    Forms::Add(23, &form23);
+    TForm24 form24(&form1);
+    Forms::Add(24, &form24);
     TForm27 form27(&form1);
     Forms::Add(27, &form27);
     TForm29 form29(dataModule11, &form1);
@@ -97,6 +123,10 @@ int main(int argc, char** argv) {
     Forms::Add(35, &form35);
     TForm36 form36(&form1);
     Forms::Add(36, &form36);
+    TForm39 form39(&form1);
+    Forms::Add(39, &form39);
+    TForm40 form40(&form1);
+    Forms::Add(40, &form40);
     TForm41 form41(&form1);
     Forms::Add(41, &form41);
     TForm42 form42(&form1);
@@ -131,11 +161,23 @@ int main(int argc, char** argv) {
     Forms::Add(86, &form86);
     TForm87 form87(&form1);
     Forms::Add(87, &form87);
+    TForm88 form88(&form1);
+    Forms::Add(88, &form88);
 
     TForm96 form96(&form1);
     Forms::Add(96, &form96);
 
     form1.show();
+    if (exitWhenReady) {
+        // The start-up runs in the show event; a start that ended has hidden the window again.
+        QTimer::singleShot(0, &form1, [&form1] {
+            if (!form1.isVisible())
+                return;
+            std::fputs("korvex: main window ready\n", stdout);
+            std::fflush(stdout);
+            form1.SessionEnd();
+        });
+    }
     const int result = app.exec();
     Forms::Clear();
     return result;

@@ -4,7 +4,8 @@
 
 ReceiptLanguage ReadReceiptLanguage() {
     const QString value = ReadConfig(ReceiptSettings::PrintLanguageKey).trimmed();
-    if (value.compare("Латвийский", Qt::CaseInsensitive) == 0 ||
+    if (value.compare(QString::fromUtf8(ReceiptSettings::LatvianLayout), Qt::CaseInsensitive) ==
+            0 ||
         value.compare("LV", Qt::CaseInsensitive) == 0)
         return ReceiptLanguage::Latvian;
     return ReceiptLanguage::Russian;

@@ -11,10 +11,10 @@
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
+#include "core/ui/search_prompt.h"
+#include "core/windows/query_grid.h"
 #include "directory_store.h"
 #include "expense_store.h"
-#include "kept_query_grid.h"
-#include "search_prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

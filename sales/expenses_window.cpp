@@ -15,9 +15,9 @@
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/search_prompt.h"
+#include "core/windows/query_grid.h"
 #include "expense_store.h"
-#include "kept_query_grid.h"
-#include "search_prompt.h"
 #include "spreadsheet/sheet_export.h"
 
 #include <QComboBox>

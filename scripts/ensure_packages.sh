@@ -11,6 +11,7 @@ packages=(
     libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils python3 python3-openpyxl clang-format
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

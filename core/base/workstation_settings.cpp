@@ -1,5 +1,6 @@
 #include "workstation_settings.h"
 
+#include "receipt_settings_keys.h"
 #include "settings.h"
 
 #include <cstring>
@@ -44,6 +45,15 @@ WorkstationSettings ReadWorkstationSettings() {
     s.check2Row = ReadConfig(QStringLiteral("Check2Row"));
     s.check3Row = ReadConfig(QStringLiteral("Check3Row"));
     s.cennik1Row = ReadConfig(QStringLiteral("Cennik1Row"));
+    const QString layout = ReadConfig(ReceiptSettings::PrintLanguageKey).trimmed();
+    s.latvianReceipt = layout.compare(QString::fromUtf8(ReceiptSettings::LatvianLayout),
+                                      Qt::CaseInsensitive) == 0 ||
+                       layout.compare(QLatin1String("LV"), Qt::CaseInsensitive) == 0;
+    s.shopName = ReadConfig(ReceiptSettings::ShopNameKey);
+    s.shopAddress = ReadConfig(ReceiptSettings::ShopAddressKey);
+    s.shopRegNumber = ReadConfig(ReceiptSettings::ShopRegNumberKey);
+    s.shopPhone = ReadConfig(ReceiptSettings::ShopPhoneKey);
+    s.shopPicture = ReadConfig(ReceiptSettings::ShopPictureKey);
     return s;
 }
 
@@ -87,5 +97,13 @@ bool SaveWorkstationSettings(const WorkstationSettings& s) {
     values.emplace_back(QStringLiteral("Check2Row"), s.check2Row);
     values.emplace_back(QStringLiteral("Check3Row"), s.check3Row);
     values.emplace_back(QStringLiteral("Cennik1Row"), s.cennik1Row);
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::PrintLanguageKey),
+                        QString::fromUtf8(s.latvianReceipt ? ReceiptSettings::LatvianLayout
+                                                           : ReceiptSettings::RussianLayout));
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::ShopNameKey), s.shopName);
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::ShopAddressKey), s.shopAddress);
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::ShopRegNumberKey), s.shopRegNumber);
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::ShopPhoneKey), s.shopPhone);
+    values.emplace_back(QString::fromLatin1(ReceiptSettings::ShopPictureKey), s.shopPicture);
     return WriteConfigValues(values);
 }

@@ -6,7 +6,7 @@
 
 // What the settings window edits in config.ini, as plain values: a tick box per flag key
 // (ticked "1", unticked "0"), the workstation's role, the two login passwords and the texts
-// printed on till receipts and price tags.
+// printed on till receipts, sales receipts and price tags.
 inline constexpr std::array<const char*, 12> SettingsFlagKeys = {
     "MaxPrihod",    "ShowPanel",         "ShowAnalogi",   "WarningOstatok",
     "WarningDolgi", "MaxWindow",         "WarningLimits", "GraphNull",
@@ -21,6 +21,9 @@ struct WorkstationSettings {
     QString adminPassword, adminConfirmation;
     QString check1Row, check2Row, check3Row; // till receipt lines
     QString cennik1Row;                      // price tag line
+    // The sales receipt's printout: its layout and the shop's own lines (receipt_settings_keys.h).
+    bool latvianReceipt = false;
+    QString shopName, shopAddress, shopRegNumber, shopPhone, shopPicture;
 
     std::optional<bool>& flag(const char* key);
     const std::optional<bool>& flag(const char* key) const;

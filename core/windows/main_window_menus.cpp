@@ -259,6 +259,7 @@ void TForm1::BuildMenus() {
     WindowAction(MenuReferences, "Производители", 70, 2);
     WindowAction(MenuReferences, "Группы/подгруппы", 70, 6);
     ActionAssignGroups = WindowAction(MenuReferences, "Назначение групп/подгрупп", 88);
+    WindowAction(MenuReferences, "Назначение категорий", 39);
     WindowAction(MenuReferences, "Статьи расходов", 70, 4);
     WindowAction(MenuReferences, "Формы оплаты", 70, 5);
     MenuReferences->addSeparator();

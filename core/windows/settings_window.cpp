@@ -1,5 +1,6 @@
 #include "settings_window.h"
 
+#include "core/base/receipt_settings_keys.h"
 #include "core/base/settings.h"
 #include "core/base/workstation_settings.h"
 #include "core/ui/forms.h"
@@ -7,6 +8,7 @@
 #include "core/windows/main_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,6 +144,25 @@ TForm80::TForm80(QWidget* parent) : QDialog(parent) {
     EditCennik1Row = new QLineEdit(CennikDesignText, tags);
     tagRows->addRow(QStringLiteral("1-ая строка:"), EditCennik1Row);
     print->addWidget(tags);
+    auto* receipt = new QGroupBox(QStringLiteral(" Товарный чек "), TabSheetPrint);
+    auto* receiptRows = new QFormLayout(receipt);
+    ComboBoxReceiptLayout = new QComboBox(receipt);
+    ComboBoxReceiptLayout->addItems({QString::fromUtf8(ReceiptSettings::RussianLayout),
+                                     QString::fromUtf8(ReceiptSettings::LatvianLayout)});
+    EditShopName = new QLineEdit(receipt);
+    EditShopName->setPlaceholderText(QString::fromUtf8(ReceiptSettings::DefaultShopName));
+    EditShopAddress = new QLineEdit(receipt);
+    EditShopRegNumber = new QLineEdit(receipt);
+    EditShopPhone = new QLineEdit(receipt);
+    EditShopPicture = new QLineEdit(receipt);
+    EditShopPicture->setToolTip(QStringLiteral("Файл картинки в папке программы или полный путь"));
+    receiptRows->addRow(QStringLiteral("Бланк:"), ComboBoxReceiptLayout);
+    receiptRows->addRow(QStringLiteral("Магазин:"), EditShopName);
+    receiptRows->addRow(QStringLiteral("Адрес:"), EditShopAddress);
+    receiptRows->addRow(QStringLiteral("Рег.номер:"), EditShopRegNumber);
+    receiptRows->addRow(QStringLiteral("Телефон:"), EditShopPhone);
+    receiptRows->addRow(QStringLiteral("Картинка:"), EditShopPicture);
+    print->addWidget(receipt);
     print->addStretch();
     PageControl1->addTab(TabSheetPrint, QStringLiteral("Печать"));
 
@@ -192,6 +213,12 @@ void TForm80::FormShow() {
     EditCheck3Row->setText(s.check3Row);
     // A workstation that never saved its tag line keeps the window's own text.
     EditCennik1Row->setText(s.cennik1Row.isEmpty() ? CennikDesignText : s.cennik1Row);
+    ComboBoxReceiptLayout->setCurrentIndex(s.latvianReceipt ? 1 : 0);
+    EditShopName->setText(s.shopName);
+    EditShopAddress->setText(s.shopAddress);
+    EditShopRegNumber->setText(s.shopRegNumber);
+    EditShopPhone->setText(s.shopPhone);
+    EditShopPicture->setText(s.shopPicture);
 }
 
 void TForm80::ConnectionPageShow() {
@@ -220,6 +247,12 @@ void TForm80::SaveClick() {
     s.check2Row = EditCheck2Row->text();
     s.check3Row = EditCheck3Row->text();
     s.cennik1Row = EditCennik1Row->text();
+    s.latvianReceipt = ComboBoxReceiptLayout->currentIndex() == 1;
+    s.shopName = EditShopName->text();
+    s.shopAddress = EditShopAddress->text();
+    s.shopRegNumber = EditShopRegNumber->text();
+    s.shopPhone = EditShopPhone->text();
+    s.shopPicture = EditShopPicture->text();
 
     if (const auto problem = CheckWorkstationSettings(s)) {
         ShowError(QStringLiteral("Ошибка"), problem->message);

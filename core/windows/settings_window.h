@@ -4,6 +4,7 @@
 #include <map>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,12 @@ public:
     QLineEdit* EditCheck2Row;
     QLineEdit* EditCheck3Row;
     QLineEdit* EditCennik1Row;
+    QComboBox* ComboBoxReceiptLayout; // "Русский", "Латвийский"
+    QLineEdit* EditShopName;
+    QLineEdit* EditShopAddress;
+    QLineEdit* EditShopRegNumber;
+    QLineEdit* EditShopPhone;
+    QLineEdit* EditShopPicture;
     QPushButton* SpeedButtonSave;
 
     QCheckBox* FlagBox(const char* key) const;

@@ -125,6 +125,12 @@ TEST_F(WorkstationSettingsTest, EveryKeyIsWrittenAndReadBack) {
     s.check2Row = "ул. Примерная, 1";
     s.check3Row = "Спасибо за покупку!";
     s.cennik1Row = "Ценник";
+    s.latvianReceipt = true;
+    s.shopName = "Veikals";
+    s.shopAddress = "Iela 1";
+    s.shopRegNumber = "40000000000";
+    s.shopPhone = "+371 00000000";
+    s.shopPicture = "logo.png";
     ASSERT_TRUE(SaveWorkstationSettings(s));
     const WorkstationSettings back = ReadWorkstationSettings();
     EXPECT_EQ(back.netMode, "Client");
@@ -135,6 +141,25 @@ TEST_F(WorkstationSettingsTest, EveryKeyIsWrittenAndReadBack) {
     EXPECT_EQ(back.check2Row, s.check2Row);
     EXPECT_EQ(back.check3Row, s.check3Row);
     EXPECT_EQ(back.cennik1Row, s.cennik1Row);
+    EXPECT_TRUE(back.latvianReceipt);
+    EXPECT_EQ(ReadConfig("ReceiptPrintLanguage"), "Латвийский") << "the value the printout reads";
+    EXPECT_EQ(back.shopName, s.shopName);
+    EXPECT_EQ(back.shopAddress, s.shopAddress);
+    EXPECT_EQ(back.shopRegNumber, s.shopRegNumber);
+    EXPECT_EQ(back.shopPhone, s.shopPhone);
+    EXPECT_EQ(back.shopPicture, s.shopPicture);
+}
+
+TEST_F(WorkstationSettingsTest, TheReceiptLayoutIsReadAsThePrintoutReadsIt) {
+    const struct {
+        const char* stored;
+        bool latvian;
+    } cases[] = {{"Латвийский", true}, {"латвийский", true}, {"LV", true},      {" lv ", true},
+                 {"Русский", false},   {"", false},          {"Latvian", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteConfig("ReceiptPrintLanguage", QString::fromUtf8(c.stored)));
+        EXPECT_EQ(ReadWorkstationSettings().latvianReceipt, c.latvian) << c.stored;
+    }
 }
 
 // A crash after the new text is written but before it replaces config.ini: the workstation keeps

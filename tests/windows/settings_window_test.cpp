@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,7 +41,9 @@ TEST_F(SettingsWindowTest, ShowsTheStoredSettingsAndSavesThemWithThePanelApplied
                                      {"WarningDolgi", "1"},
                                      {"Check1Row", "Магазин"},
                                      {"Security", "0"},
-                                     {"UserPassword", "keep"}})
+                                     {"UserPassword", "keep"},
+                                     {"ReceiptPrintLanguage", "LV"},
+                                     {"ShopAddress", "Iela 1"}})
         ASSERT_TRUE(WriteConfig(key, value));
     form->ApplyPanel();
     ASSERT_FALSE(form->Panel1->isVisibleTo(form.get()));
@@ -57,6 +60,11 @@ TEST_F(SettingsWindowTest, ShowsTheStoredSettingsAndSavesThemWithThePanelApplied
         EXPECT_EQ(f.EditAdminConfirmation->echoMode(), QLineEdit::Normal);
         f.FlagBox("ShowPanel")->setChecked(true);
         f.EditUserPassword->setText("changed");
+        EXPECT_EQ(f.ComboBoxReceiptLayout->currentText(), "Латвийский");
+        EXPECT_EQ(f.EditShopAddress->text(), "Iela 1");
+        EXPECT_TRUE(f.EditShopName->text().isEmpty());
+        f.ComboBoxReceiptLayout->setCurrentIndex(0);
+        f.EditShopName->setText("Veikals");
         f.SpeedButtonSave->click();
         accepted = f.result() == QDialog::Accepted;
     });
@@ -65,6 +73,9 @@ TEST_F(SettingsWindowTest, ShowsTheStoredSettingsAndSavesThemWithThePanelApplied
     EXPECT_EQ(ReadConfig("ShowPanel"), "1");
     EXPECT_EQ(ReadConfig("Cennik1Row"), "Ценник");
     EXPECT_EQ(ReadConfig("UserPassword"), "keep") << "logging in by password is off";
+    EXPECT_EQ(ReadConfig("ReceiptPrintLanguage"), "Русский");
+    EXPECT_EQ(ReadConfig("ShopName"), "Veikals");
+    EXPECT_EQ(ReadConfig("ShopAddress"), "Iela 1");
 }
 
 TEST_F(SettingsWindowTest, EqualPasswordsAreRefusedOnTheSecurityPage) {

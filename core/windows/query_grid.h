@@ -9,7 +9,7 @@
 class QTableView;
 class QueryModel;
 
-// What the directory and expense lists share about their grid over a kept query.
+// What the lists share about their grid over a kept query (directories, expenses, invoices).
 
 // A read-only grid of whole rows over `model`, with fixed row heights; the ID column is hidden
 // once the model knows its columns (call HideIdColumn after each open).

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The search fields of the directories and of the expenses start with this text.
+// The search fields of the lists (directories, expenses, invoices) start with this text.
 constexpr const char* SearchPrompt = "Поиск...";
 
 // A search needs a text the clerk typed: neither empty nor the field's initial prompt.

@@ -1,4 +1,4 @@
-#include "kept_query_grid.h"
+#include "query_grid.h"
 
 #include "core/db/query_model.h"
 

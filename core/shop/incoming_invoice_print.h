@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+// What the incoming invoice window hands to its printout: the header fields as shown and the
+// print list, one entry per grid line: row number, name and code, brand, quantity, purchase
+// price, sum.
+struct IncomingInvoicePrint {
+    QString number;
+    QDate date;
+    QString supplier;
+    QString total;    // the invoice total as shown
+    QString currency; // the label beside the total
+    std::vector<QStringList> entries;
+};
+
+// The printout's window (registered as 24) takes the invoice and shows it in the print preview.
+class IncomingInvoicePrinter {
+public:
+    virtual ~IncomingInvoicePrinter() = default;
+    virtual void PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget* parent) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/shop/incoming_invoice_print.h"
+#include "report/report_layout.h"
+
+#include <QWidget>
+
+// The incoming invoice printout, A4 portrait: the head with number, date and supplier, one
+// line per entry of the invoice window's print list, the totals (in words only for "Лей").
+class IncomingInvoiceLayout : public ReportLayout {
+public:
+    explicit IncomingInvoiceLayout(IncomingInvoicePrint invoice) : invoice_(std::move(invoice)) {}
+
+    int entryCount() const override { return int(invoice_.entries.size()); }
+    void rewind() override { counter_ = 0; }
+    void title(Band& band) override;
+    bool nextEntry(Band& band) override;
+    void summary(Band& band) override;
+
+private:
+    IncomingInvoicePrint invoice_;
+    size_t counter_ = 0;
+};
+
+// The printout as the invoice window finds it in the registry (24): never shown itself, it
+// shows the print preview of the invoice it is handed.
+class TForm24 : public QWidget, public IncomingInvoicePrinter {
+    Q_OBJECT
+public:
+    explicit TForm24(QWidget* parent = nullptr);
+    void PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget* parent) override;
+};
