@@ -11,10 +11,10 @@
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
 #include "core/ui/platform.h"
+#include "core/ui/search_prompt.h"
 #include "core/windows/form_mode.h"
-#include "sales/kept_query_grid.h"
+#include "core/windows/query_grid.h"
 #include "sales/sales_journal.h"
-#include "sales/search_prompt.h"
 #include "spreadsheet/sheet_export.h"
 
 #include <QAction>
