@@ -20,6 +20,7 @@
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
+#include "sales/debts_window.h"
 #include "sales/expenses_window.h"
 #include "sales/sale_window.h"
 #include "sales/sales_journal_window.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     // The start-up's markup step: the lists into the markup window for the whole run.
     GetStartupHooks().loadMarkup = [&form20] { form20.LoadMarkup(); };
 
+    TForm22 form22(&form1);
+    Forms::Add(22, &form22);
     TForm23 form23(&form1);
     Forms::Add(23, &form23);
     TForm24 form24(&form1);

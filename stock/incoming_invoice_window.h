@@ -13,7 +13,7 @@ class QToolButton;
 
 // "Приходная накладная": one incoming invoice with its lines, read-only; prints through the
 // printout registered as 24.
-class TForm23 : public QDialog {
+class TForm23 : public QDialog, public IncomingInvoiceViewer {
     Q_OBJECT
 public:
     explicit TForm23(QWidget* parent = nullptr);
@@ -28,7 +28,7 @@ public:
     QToolButton* SpeedButton4; // "Калькулятор"
 
     // The invoice to show and its total as the list gave it.
-    void SetInvoice(const InvoiceKey& key, const QString& total);
+    void SetInvoice(const InvoiceKey& key, const QString& total) override;
     // The print list as the printout reads it, from the grid.
     IncomingInvoicePrint PrintData() const;
 

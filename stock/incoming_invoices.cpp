@@ -15,21 +15,6 @@ const QString GroupedSql =
     QStringLiteral("SELECT FORMA,ZODOPLATI,NUMNKL,ZPOSTAVKA,ZDATE,sum(zsuma) as zsuma FROM "
                    "PRIHOD group by FORMA,ZODOPLATI,NUMNKL,ZPOSTAVKA,ZDATE HAVING");
 
-// `is not distinct from` rather than "=": a line whose key holds a null is found too.
-const QString InvoiceLinesSql = QStringLiteral(
-    "SELECT * FROM PRIHOD WHERE (ZPOSTAVKA is not distinct from :Name_param1) and (ZODOPLATI is "
-    "not distinct from :Name_param2) and (FORMA is not distinct from :Name_param3) and (NUMNKL "
-    "is not distinct from :Name_param4) and (ZDATE is not distinct from :Name_param5) order by "
-    "ID");
-
-void SetKey(Query& q, const InvoiceKey& key) {
-    q.setParam(QStringLiteral("Name_param1"), key.supplier);
-    q.setParam(QStringLiteral("Name_param2"), key.currency);
-    q.setParam(QStringLiteral("Name_param3"), key.form);
-    q.setParam(QStringLiteral("Name_param4"), key.number);
-    q.setParam(QStringLiteral("Name_param5"), key.date);
-}
-
 } // namespace
 
 QString InvoiceSearchSql(InvoiceSearch by, bool partialMatch) {
@@ -55,20 +40,10 @@ QString InvoiceSearchSql(InvoiceSearch by, bool partialMatch) {
     return {};
 }
 
-InvoiceKey InvoiceKeyOf(const Row& row) {
-    return {row["ZPOSTAVKA"], row["ZODOPLATI"], row["FORMA"], row["NUMNKL"], row["ZDATE"]};
-}
-
-std::vector<Row> InvoiceLines(Database& db, const InvoiceKey& key) {
-    Query q(db, InvoiceLinesSql);
-    SetKey(q, key);
-    return q.fetchAll();
-}
-
 int DeleteInvoice(Database& db, const InvoiceKey& key) {
     Transaction tx(db);
-    Query lines(db, InvoiceLinesSql);
-    SetKey(lines, key);
+    Query lines(db, QString::fromUtf8(InvoiceLinesSql));
+    SetInvoiceKey(lines, key);
     const std::vector<Row> rows = lines.fetchAll(&tx);
     for (const Row& row : rows)
         Query(db, QStringLiteral("delete from PRIHOD where id = ") + row["ID"].toText())

@@ -3,6 +3,7 @@
 #include "core/base/list_export.h"
 #include "core/db/decimal.h"
 #include "core/db/row.h"
+#include "core/shop/incoming_invoice.h"
 #include "spreadsheet/sheet_writer.h"
 
 #include <QString>
@@ -21,20 +22,6 @@ enum class InvoiceSearch { Number, Supplier, Code, Name };
 // The search statement; its one parameter :Name_param is the search text upper-cased. The code
 // and name searches list receipt lines, the others invoices; none looks at the month.
 QString InvoiceSearchSql(InvoiceSearch by, bool partialMatch);
-
-// The five values that make an invoice, as a row of the list holds them (null stays null).
-struct InvoiceKey {
-    Value supplier; // ZPOSTAVKA
-    Value currency; // ZODOPLATI
-    Value form;     // FORMA
-    Value number;   // NUMNKL
-    Value date;     // ZDATE
-};
-InvoiceKey InvoiceKeyOf(const Row& listRow);
-
-// The lines of one invoice in the order they were received. A key value that is null matches
-// lines where it is null, so such an invoice can be viewed and deleted like any other.
-std::vector<Row> InvoiceLines(Database& db, const InvoiceKey& key);
 
 // Deletes every line of the invoice in one transaction and returns how many went: a refused line
 // leaves the whole invoice in place. The goods in stock are not touched. Throws DbError.
