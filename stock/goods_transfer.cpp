@@ -29,6 +29,17 @@ TransferResult PostTransfer(Database& db, const TransferRequest& transfer) {
     QString caption = QStringLiteral("Ошибка обновления данных при перемещении");
     try {
         Transaction tx(db, TxKind::Stock);
+        // The two rows are locked in the order of their identifiers, as a basket locks its
+        // lines: two clerks moving the same goods between the same two warehouses in opposite
+        // directions then wait for each other instead of deadlocking.
+        Query peek(db, "select ZCODE, ZBRAND from MAINLIST where ID = :id");
+        peek.setParam("id", transfer.goodsId);
+        if (const std::optional<Row> seen = peek.first(&tx)) {
+            const std::optional<qint64> there =
+                FindGoodsItemId(tx, (*seen)["ZCODE"].toText(), (*seen)["ZBRAND"].toText(), target);
+            if (there && *there < transfer.goodsId)
+                LockGoodsRow(tx, *there);
+        }
         const std::optional<Row> source = LockGoodsRow(tx, transfer.goodsId);
         const Decimal stock = source ? (*source)["ZCOUNT"].toDecimal() : Decimal();
         result.stockBefore = stock;

@@ -39,8 +39,8 @@ std::optional<Row> LockGoodsRow(Transaction& tx, qint64 id) {
     return lock.first(&tx);
 }
 
-std::optional<Row> LockGoodsItem(Transaction& tx, const QString& code, const QString& brand,
-                                 const QString& warehouse) {
+std::optional<qint64> FindGoodsItemId(Transaction& tx, const QString& code, const QString& brand,
+                                      const QString& warehouse) {
     Query find(tx.database(), "SELECT * FROM MAINLIST WHERE ((upper(ZCODE) = :Name_param1) AND "
                               "(upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3))");
     find.setParams({{"Name_param1", code.toUpper()},
@@ -49,7 +49,15 @@ std::optional<Row> LockGoodsItem(Transaction& tx, const QString& code, const QSt
     const std::optional<Row> found = find.first(&tx);
     if (!found)
         return std::nullopt;
-    std::optional<Row> locked = LockGoodsRow(tx, (*found)["ID"].toInt());
+    return (*found)["ID"].toInt();
+}
+
+std::optional<Row> LockGoodsItem(Transaction& tx, const QString& code, const QString& brand,
+                                 const QString& warehouse) {
+    const std::optional<qint64> id = FindGoodsItemId(tx, code, brand, warehouse);
+    if (!id)
+        return std::nullopt;
+    std::optional<Row> locked = LockGoodsRow(tx, *id);
     if (!locked || !SameText((*locked)["ZCODE"].toText(), code) ||
         !SameText((*locked)["ZBRAND"].toText(), brand) ||
         !SameText((*locked)["ZSKLAD"].toText(), warehouse))

@@ -18,6 +18,11 @@ extern const char* const GoodsWriteSql;
 // The goods row `id` read with its lock inside `tx`; nothing when it no longer exists.
 std::optional<Row> LockGoodsRow(Transaction& tx, qint64 id);
 
+// The identifier of the goods row of `code`, `brand` and `warehouse` (letter case ignored), not
+// locked; nothing when there is none.
+std::optional<qint64> FindGoodsItemId(Transaction& tx, const QString& code, const QString& brand,
+                                      const QString& warehouse);
+
 // The goods row of `code`, `brand` and `warehouse` (letter case ignored), read with its lock;
 // nothing when there is none, or when the row found stopped being that item before its lock
 // was granted (another workstation changed it meanwhile).

@@ -144,8 +144,8 @@ TEST(WorkstationsMoving, ATransferWhileAnotherSellsTheSameItemLosesNoStock) {
     EXPECT_EQ(moved + sold, Decimal(Start)) << "the demand ran past the stock";
     EXPECT_GT(moved, Decimal());
     EXPECT_GT(sold, Decimal());
-    EXPECT_EQ(Sum(db, "select count(*) from MAINLIST where ID = 1"), Decimal())
-        << "the emptied source is deleted";
+    EXPECT_EQ(Sum(db, "select count(*) from MAINLIST where ID = 1 and ZCOUNT <> 0"), Decimal())
+        << "the source is emptied (and deleted when a transfer took its last piece)";
 }
 
 TEST(WorkstationsMoving, TwoReturnsOfOneSaleAtOnceReturnAtMostWhatWasSold) {
@@ -198,6 +198,52 @@ TEST(WorkstationsMoving, TwoReturnsOfOneSaleAtOnceReturnAtMostWhatWasSold) {
         EXPECT_EQ(Sum(db, "select coalesce(sum(ZCOUNT), 0) from VOZVRATS"),
                   Decimal(2 * (round + 1)));
     }
+}
+
+TEST(WorkstationsMoving, TransfersInOppositeDirectionsWaitForEachOtherInsteadOfDeadlocking) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int Rounds = 10;
+    const QString path = ServerDatabase(dir, 50);
+    {
+        Database db;
+        db.connect(path);
+        db.execute("insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT) values (2, "
+                   "'OC90', 'Фильтр', 'Knecht', 'Склад №2', 50)");
+    }
+    Pauses pause(std::chrono::milliseconds(15));
+    std::barrier step(2);
+    std::mutex mutex;
+    int moves = 0;
+    QStringList faults;
+    RunTwo(
+        [&](int w, Database& db) {
+            for (int round = 0; round < Rounds; ++round) {
+                TransferRequest t;
+                t.goodsId = w == 0 ? 1 : 2;
+                t.target = w == 0 ? "Склад №2" : "Главный";
+                t.quantity = 1;
+                t.date = QDate(2026, 12, 12);
+                step.arrive_and_wait();
+                try {
+                    PostTransfer(db, t);
+                    const std::lock_guard lock(mutex);
+                    ++moves;
+                } catch (const StockMoveError& e) {
+                    const std::lock_guard lock(mutex);
+                    faults << e.caption() + ": " + e.message();
+                }
+            }
+        },
+        path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(moves, 2 * Rounds);
+    Database db;
+    db.connect(path);
+    EXPECT_EQ(Sum(db, "select ZCOUNT from MAINLIST where ID = 1"), Decimal(50));
+    EXPECT_EQ(Sum(db, "select ZCOUNT from MAINLIST where ID = 2"), Decimal(50));
+    EXPECT_EQ(Sum(db, "select count(*) from MAINLIST"), Decimal(2));
+    EXPECT_EQ(Sum(db, "select count(*) from MOVES"), Decimal(2 * Rounds));
 }
 
 } // namespace
