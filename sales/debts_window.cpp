@@ -1,6 +1,5 @@
 #include "sales/debts_window.h"
 
-#include "core/base/clock.h"
 #include "core/base/month_period.h"
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
@@ -81,19 +80,6 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
-
-// The grid shows `columns` in their order and hides the rest.
-void ArrangeColumns(QTableView* grid, const QueryModel& model, const QStringList& columns) {
-    QHeaderView* header = grid->horizontalHeader();
-    for (int c = 0; c < model.columnCount(); ++c)
-        grid->setColumnHidden(c, !columns.contains(model.columnName(c)));
-    int visual = 0;
-    for (const QString& column : columns) {
-        const int logical = model.columnIndex(column);
-        if (logical >= 0)
-            header->moveSection(header->visualIndex(logical), visual++);
-    }
-}
 
 std::vector<Row> ShownRows(QueryModel& model) {
     return AllRows(model);
@@ -227,13 +213,8 @@ void TForm22::showEvent(QShowEvent* event) {
 }
 
 void TForm22::FormShow() {
-    const QDate today = Today();
-    for (QSpinBox* year : {UpDown1, UpDown2}) {
-        const QSignalBlocker block(year);
-        year->setValue(today.year());
-    }
-    ComboBox1->setCurrentIndex(today.month() - 1);
-    ComboBox2->setCurrentIndex(today.month() - 1);
+    SetToThisMonth(ComboBox1, UpDown1);
+    SetToThisMonth(ComboBox2, UpDown2);
     {
         const QSignalBlocker block(PageControl1);
         PageControl1->setCurrentIndex(0);
@@ -247,18 +228,12 @@ void TForm22::ShowClientColumns() {
     for (const auto& [column, title] : ClientColumns)
         if (CheckBox1->isChecked() || QLatin1String(column) != QLatin1String("ZZAKCENA"))
             columns << QString::fromLatin1(column);
-    ArrangeColumns(DBGrid1, journal(), columns);
+    ArrangeGridColumns(DBGrid1, journal(), columns);
 }
 
 bool TForm22::OpenClients() {
-    BusyCursor cursor;
-    try {
-        journal().open();
-    } catch (const DbError& e) {
-        cursor.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(journal()))
         return false;
-    }
     ShowClientColumns();
     SelectGridRow(DBGrid1, journal().rowCount() > 0 ? 0 : -1);
     return true;
@@ -366,16 +341,10 @@ void TForm22::CopyCode() {
 }
 
 bool TForm22::OpenSuppliers() {
-    BusyCursor cursor;
-    try {
-        IBQuery2->open();
-    } catch (const DbError& e) {
-        cursor.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(*IBQuery2))
         return false;
-    }
-    ArrangeColumns(DBGrid2, *IBQuery2,
-                   {"NUMNKL", "ZDATE", "ZPOSTAVKA", "ZSUMA", "ZODOPLATI", "FORMA"});
+    ArrangeGridColumns(DBGrid2, *IBQuery2,
+                       {"NUMNKL", "ZDATE", "ZPOSTAVKA", "ZSUMA", "ZODOPLATI", "FORMA"});
     SelectGridRow(DBGrid2, IBQuery2->rowCount() > 0 ? 0 : -1);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "core/db/query_model.h"
 #include "core/shop/currency_rate.h"
 #include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -127,25 +126,14 @@ void TForm35::showEvent(QShowEvent* event) {
 }
 
 void TForm35::FormShow() {
-    const QDate today = Today();
-    {
-        const QSignalBlocker blockYear(SpinEdit1);
-        SpinEdit1->setValue(today.year());
-    }
-    ComboBox1->setCurrentIndex(today.month() - 1);
+    SetToThisMonth(ComboBox1, SpinEdit1);
     Edit1->setFocus();
     OpenMonth();
 }
 
 bool TForm35::Reopen() {
-    BusyCursor cursor;
-    try {
-        IBQuery->open();
-    } catch (const DbError& e) {
-        cursor.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(*IBQuery))
         return false;
-    }
     HideIdColumn(DBGrid1, IBQuery);
     SelectGridRow(DBGrid1, IBQuery->rowCount() > 0 ? 0 : -1);
     return true;

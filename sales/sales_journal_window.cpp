@@ -6,7 +6,6 @@
 #include "core/db/query_model.h"
 #include "core/shop/data_module.h"
 #include "core/shop/price_display.h"
-#include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -219,14 +218,8 @@ void TForm10::CheckBox2Click() {
 }
 
 bool TForm10::Open() {
-    BusyCursor busy;
-    try {
-        journal().open();
-    } catch (const DbError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(journal()))
         return false;
-    }
     HideIdColumn(DBGrid1, &journal());
     CheckBox2Click();
     return true;

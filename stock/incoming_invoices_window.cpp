@@ -1,6 +1,5 @@
 #include "stock/incoming_invoices_window.h"
 
-#include "core/base/clock.h"
 #include "core/base/month_period.h"
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
@@ -43,20 +42,6 @@ QToolButton* Button(const char* name, const QString& caption, QWidget* parent) {
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
-}
-
-// The grid shows the list's six columns in their order, whatever the statement selected.
-void ShowInvoiceColumns(QTableView* grid, QueryModel* model) {
-    QHeaderView* header = grid->horizontalHeader();
-    for (int c = 0; c < model->columnCount(); ++c)
-        grid->setColumnHidden(c, !InvoiceListColumns().contains(model->columnName(c)));
-    int visual = 0;
-    for (const QString& column : InvoiceListColumns()) {
-        const int logical = model->columnIndex(column);
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), visual++);
-    }
 }
 
 } // namespace
@@ -151,26 +136,16 @@ void TForm9::showEvent(QShowEvent* event) {
 }
 
 void TForm9::FormShow() {
-    const QDate today = Today();
-    {
-        const QSignalBlocker blockYear(UpDown1);
-        UpDown1->setValue(today.year());
-    }
-    ComboBox1->setCurrentIndex(today.month() - 1);
+    SetToThisMonth(ComboBox1, UpDown1);
     Edit1->setFocus();
     OpenMonth();
 }
 
 bool TForm9::Reopen() {
-    BusyCursor cursor;
-    try {
-        IBQuery->open();
-    } catch (const DbError& e) {
-        cursor.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(*IBQuery))
         return false;
-    }
-    ShowInvoiceColumns(DBGrid1, IBQuery);
+    // The grid shows the list's six columns in their order, whatever the statement selected.
+    ArrangeGridColumns(DBGrid1, *IBQuery, InvoiceListColumns());
     SelectGridRow(DBGrid1, IBQuery->rowCount() > 0 ? 0 : -1);
     return true;
 }

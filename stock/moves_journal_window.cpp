@@ -5,10 +5,10 @@
 #include "core/db/db_error.h"
 #include "core/db/query_model.h"
 #include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/platform.h"
+#include "core/windows/query_grid.h"
 #include "stock/moves_journal.h"
 
 #include <QComboBox>
@@ -133,14 +133,8 @@ void TForm15::ListActiveTab() {
     const Period period = MonthPeriod(ComboBox1->currentIndex() + 1, UpDown1->value());
     model->setParam("Name_param1", period.from);
     model->setParam("Name_param2", period.to);
-    BusyCursor busy;
-    try {
-        model->open();
-    } catch (const DbError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    if (!OpenQueryGrid(*model))
         return;
-    }
     if (const int id = model->columnIndex("ID"); id >= 0)
         grid->setColumnHidden(id, true);
 }

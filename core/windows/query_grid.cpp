@@ -1,6 +1,14 @@
 #include "query_grid.h"
 
+#include "core/base/clock.h"
+#include "core/db/db_error.h"
 #include "core/db/query_model.h"
+#include "core/ui/busy_cursor.h"
+#include "core/ui/messages.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QStringList>
 
 #include <QHeaderView>
 #include <QTableView>
@@ -66,4 +74,37 @@ std::vector<Row> AllRows(QueryModel& model) {
     for (int row = 0; row < model.fetchedRows(); ++row)
         rows.push_back(model.rowAt(row));
     return rows;
+}
+
+bool OpenQueryGrid(QueryModel& model) {
+    BusyCursor cursor;
+    try {
+        model.open();
+    } catch (const DbError& e) {
+        cursor.restore();
+        ShowError("Ошибка чтения данных", e.message());
+        return false;
+    }
+    return true;
+}
+
+void ArrangeGridColumns(QTableView* grid, const QueryModel& model, const QStringList& columns) {
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < model.columnCount(); ++c)
+        grid->setColumnHidden(c, !columns.contains(model.columnName(c)));
+    int visual = 0;
+    for (const QString& column : columns) {
+        const int logical = model.columnIndex(column);
+        if (logical >= 0)
+            header->moveSection(header->visualIndex(logical), visual++);
+    }
+}
+
+void SetToThisMonth(QComboBox* month, QSpinBox* year) {
+    const QDate today = Today();
+    {
+        const QSignalBlocker block(year);
+        year->setValue(today.year());
+    }
+    month->setCurrentIndex(today.month() - 1);
 }

@@ -3,8 +3,12 @@
 #include "core/db/row.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
+
+class QComboBox;
+class QSpinBox;
 
 class QTableView;
 class QueryModel;
@@ -28,3 +32,14 @@ std::optional<Row> CurrentGridRow(QTableView* grid, QueryModel* model);
 
 // Every row of the model, fetching what is not fetched yet.
 std::vector<Row> AllRows(QueryModel& model);
+
+// Opens `model` with the hourglass showing; a failure is shown under "Ошибка чтения данных" and
+// gives false.
+bool OpenQueryGrid(QueryModel& model);
+
+// The grid shows `columns` in their order and hides every other column of the model.
+void ArrangeGridColumns(QTableView* grid, const QueryModel& model, const QStringList& columns);
+
+// The month list and year field of a list window set to today's month, without the year field
+// running its command on the way.
+void SetToThisMonth(QComboBox* month, QSpinBox* year);
