@@ -12,6 +12,7 @@
 #include "core/startup/splash_window.h"
 #include "core/startup/startup_steps.h"
 #include "core/startup/upgrade_scripts.h"
+#include "core/shop/goods_index_lists.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
@@ -235,6 +236,9 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     }
 
     RunStep([&] { RunUpgradeScripts(db); }, unreadable);
+    // A database made before the tree's index gets it once (a few seconds on a large catalogue);
+    // without it the tree is read by sorting every goods row, as before.
+    RunStep([&] { EnsureGoodsIndexes(db); }, unreadable);
 
     RunStep([&] { host.RefreshGoods(); }, unreadable);
     QStringList warehouses;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <ostream>
@@ -154,10 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 3, false, "1"},
                       BoxAction{"NameTypedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
-                                    t.Type(f.ComboBox1, "Свеч"); // a fill for each letter
+                                    t.Type(f.ComboBox1, "Свеч");
+                                    ASSERT_EQ(t.runs, 0) << "nothing while typing";
+                                    ASSERT_TRUE(f.NameTimer->isActive());
+                                    f.NameTimerTimer(); // one fill once the typing pauses
                                     t.Leave(f.ComboBox1);
                                 },
-                                4, false, "5"},
+                                1, false, "5"},
                       BoxAction{"NamePickedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Pick(f.ComboBox1, "Свеча зажигания");
