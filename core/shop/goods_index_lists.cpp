@@ -9,47 +9,47 @@
 namespace {
 
 // The key of IDX_MAINLIST_TREE. The engine uses the index only for this very expression.
-const QString TreeKey = QStringLiteral(
-    "iif(ZNAMEPHOTOS is null, '', ascii_char(2) || ZNAMEPHOTOS) || ascii_char(1) || "
-    "iif(ZNAME is null, '', ascii_char(2) || upper(ZNAME))");
+const QString TreeKey =
+    QStringLiteral("iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(1) || "
+                   "iif(ZNAME is null, 'N', 'G' || upper(ZNAME))");
 
-// Every tree key starts with ascii_char(1) or (2); an empty lower bound finds nothing over this
-// index on Firebird 3, so the walk starts at ascii_char(1).
-const QString TreeSql = QStringLiteral(
-    "execute block returns (ZNAMEPHOTOS varchar(500), GROUP_UP varchar(500), ZNAME "
-    "varchar(300), NAME_UP varchar(300)) as "
-    "declare v_key varchar(803); "
-    "declare v_from varchar(804); "
-    "begin "
-    "  v_from = ascii_char(1); "
-    "  while (1 = 1) do begin "
-    "    select first 1 %1, ZNAMEPHOTOS, upper(ZNAMEPHOTOS), ZNAME, upper(ZNAME) from MAINLIST "
-    "      where %1 >= :v_from order by %1 "
-    "      into :v_key, :ZNAMEPHOTOS, :GROUP_UP, :ZNAME, :NAME_UP; "
-    "    if (row_count = 0) then leave; "
-    "    suspend; "
-    "    v_from = trim(trailing from v_key) || ascii_char(1); "
-    "  end "
-    "end")
-                            .arg(TreeKey);
+// The marks "N" (NULL) and "G" (a text) are letters: Firebird 3 finds no index key that begins
+// with a control character through a range bound.
+const QString TreeSql =
+    QStringLiteral(
+        "execute block returns (ZNAMEPHOTOS varchar(500), GROUP_UP varchar(500), ZNAME "
+        "varchar(300), NAME_UP varchar(300)) as "
+        "declare v_key varchar(803); "
+        "declare v_from varchar(804) = ''; "
+        "begin "
+        "  while (1 = 1) do begin "
+        "    select first 1 %1, ZNAMEPHOTOS, upper(ZNAMEPHOTOS), ZNAME, upper(ZNAME) from MAINLIST "
+        "      where %1 >= :v_from order by %1 "
+        "      into :v_key, :ZNAMEPHOTOS, :GROUP_UP, :ZNAME, :NAME_UP; "
+        "    if (row_count = 0) then leave; "
+        "    suspend; "
+        "    v_from = trim(trailing from v_key) || ascii_char(1); "
+        "  end "
+        "end")
+        .arg(TreeKey);
 
 // NULL first, as the distinct of the statement gives it; then one jump per upper-cased name.
-const QString NamesSql = QStringLiteral(
-    "execute block returns (ZNAME varchar(300)) as "
-    "declare v_from varchar(301) = ''; "
-    "begin "
-    "  if (exists(select 1 from MAINLIST where upper(ZNAME) is null)) then begin "
-    "    ZNAME = null; "
-    "    suspend; "
-    "  end "
-    "  while (1 = 1) do begin "
-    "    select first 1 upper(ZNAME) from MAINLIST where upper(ZNAME) >= :v_from "
-    "      order by upper(ZNAME) into :ZNAME; "
-    "    if (row_count = 0) then leave; "
-    "    suspend; "
-    "    v_from = trim(trailing from ZNAME) || ascii_char(1); "
-    "  end "
-    "end");
+const QString NamesSql =
+    QStringLiteral("execute block returns (ZNAME varchar(300)) as "
+                   "declare v_from varchar(301) = ''; "
+                   "begin "
+                   "  if (exists(select 1 from MAINLIST where upper(ZNAME) is null)) then begin "
+                   "    ZNAME = null; "
+                   "    suspend; "
+                   "  end "
+                   "  while (1 = 1) do begin "
+                   "    select first 1 upper(ZNAME) from MAINLIST where upper(ZNAME) >= :v_from "
+                   "      order by upper(ZNAME) into :ZNAME; "
+                   "    if (row_count = 0) then leave; "
+                   "    suspend; "
+                   "    v_from = trim(trailing from ZNAME) || ascii_char(1); "
+                   "  end "
+                   "end");
 
 // How the engine orders texts: blanks at the end do not count, then byte by byte of UTF-8 (the
 // code points), a text before any longer text it begins.

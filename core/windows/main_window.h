@@ -200,7 +200,7 @@ public:
     void ComboBox1Change();
     // Typing into the goods-name box: the list follows once the typing pauses, not every key.
     void ComboBox1Edited();
-    void NameTimerTimer(); // the pause in typing came: list the name typed
+    void NameTimerTimer();                      // the pause in typing came: list the name typed
     static constexpr int NameTypingPause = 250; // ms
     void ComboBox3Change();
     void SpeedButton19Click(); // search
