@@ -204,3 +204,10 @@ GoodsStatement IndexedNameListStatement(const QString& name, const QString& ware
     GoodsStatement part = NameListStatement(name, warehouse);
     return {NameListBlock(WarehouseChosen(warehouse)), std::move(part.params), part.sql};
 }
+
+GoodsStatement ExactSearchStatement(const QString& text) {
+    return {QStringLiteral("SELECT * FROM MAINLIST WHERE ((upper(ZSHTRIHCODE)=:Name_param1) and "
+                           "(ZSHTRIHCODE=:Name_param1)) or ((upper(ZCODE)=:Name_param1) and "
+                           "(ZCODE CONTAINING :Name_param1)) order by upper(ZNAME)"),
+            {{"Name_param1", text.toUpper()}}};
+}

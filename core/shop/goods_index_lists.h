@@ -41,3 +41,8 @@ QStringList ReadGoodsNames(Database& db);
 // The goods-name list (NameListStatement) as an "execute block" over the distinct names: only
 // the rows of names that contain the typed text are read. Same columns, rows and order.
 GoodsStatement IndexedNameListStatement(const QString& name, const QString& warehouse);
+
+// The search's rows found through indexes: the barcode equal to the text (upper-cased, as the
+// search passes it) or the code equal to it in any letter case. Every one of them is also a row
+// of SearchStatement(text); ordered as it orders.
+GoodsStatement ExactSearchStatement(const QString& text);

@@ -204,6 +204,9 @@ public:
     static constexpr int NameTypingPause = 250; // ms
     void ComboBox3Change();
     void SpeedButton19Click(); // search
+    // The goods whose barcode or code is the text, shown before the search of every column;
+    // false when there are none.
+    bool ShowExactHits(const QString& text);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);

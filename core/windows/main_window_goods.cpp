@@ -56,6 +56,7 @@ bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitl
 // on its first row; a refill of the same list (`keepCurrent`) keeps the clerk's item.
 bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                        bool keepCurrent, const QString& sortSql) {
+    BusyCursor busy;
     LoadNoPhoto();
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
     QueryModel& query = *dm().IBQuery1;
@@ -87,6 +88,7 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
     ApplyColsWidth(DBGrid1);
     if (!ok) {
         dm().IBQuery2->close();
+        busy.restore();
         ShowError(errorTitle, failure);
         return false;
     }
@@ -243,6 +245,10 @@ void TForm1::SpeedButton19Click() {
         ComboBox2->addItem(text);
         ComboBox2->setEditText(text);
     }
+    // A scanned barcode or a typed code is on screen at once through their indexes; the search
+    // of every column (which reads every goods row) then replaces it with the whole result.
+    if (ShowExactHits(text))
+        DBGrid1->viewport()->repaint();
     const bool found =
         FillGoods(SearchStatement(text), "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
     if (CheckBox3->isChecked()) {
@@ -252,6 +258,19 @@ void TForm1::SpeedButton19Click() {
     }
     if (!found && dm().IBQuery1->isOpen())
         ShowInfo("Информация", "Ничего не найдено");
+}
+
+bool TForm1::ShowExactHits(const QString& text) {
+    const GoodsStatement exact = ExactSearchStatement(text);
+    try {
+        Query probe(dm().IBDatabase1, exact.sql);
+        probe.setParams(exact.params);
+        if (!probe.first())
+            return false;
+    } catch (const DbError&) {
+        return false; // the search itself then shows what the database says
+    }
+    return FillGoods(exact, "Ошибка поиска");
 }
 
 void TForm1::TreeView1Click() {

@@ -205,14 +205,15 @@ struct Listing {
     std::vector<std::string> keys;
     std::vector<std::string> rows;
 };
-Listing List(Database& db, const GoodsStatement& statement, const QString& orderBy) {
+Listing List(Database& db, const GoodsStatement& statement, const QString& orderBy,
+             bool upperKey = false) {
     Listing out;
     std::vector<std::pair<std::string, std::string>> keyed;
     Query q(db, statement.sql);
     q.setParams(statement.params);
     for (q.open(); q.next();) {
         const Row& r = q.row();
-        std::string key = SortKey(r[orderBy]);
+        std::string key = SortKey(upperKey ? Value(r[orderBy].toText().toUpper()) : r[orderBy]);
         std::string text = r["ID"].toText().rightJustified(8, '0').toStdString();
         for (const char* column :
              {"ZCODE", "ZNAME", "ZANALOGI", "ZAUTO", "ZBRAND", "ZDATE", "ZCOUNT", "ZPRIMECHANIE",
@@ -246,6 +247,27 @@ protected:
 
         const QStringList names = ReadGoodsNames(db);
         EXPECT_EQ(WithoutTrailingBlanks(names), WithoutTrailingBlanks(NamesOfTheStatement(db)));
+
+        // The search's exact hits: the rows of the whole search whose barcode or code is the
+        // text, in the same order.
+        QStringList texts = {"4000042", "k1-1", "нет такого", "масло"};
+        Query some(db, "select first 5 ZCODE, ZSHTRIHCODE from MAINLIST order by ID desc");
+        for (const Row& row : some.fetchAll())
+            texts << row[0].toText().toLower() << row[1].toText();
+        for (const QString& text : texts) {
+            SCOPED_TRACE("search [" + text.toStdString() + "]");
+            const QString upper = text.toUpper();
+            const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
+            Listing expected;
+            for (size_t i = 0; i < whole.rows.size(); ++i) {
+                const QStringList fields = QString::fromStdString(whole.rows[i]).split('|');
+                if (fields[1].toUpper() == upper || fields[11] == upper)
+                    expected.rows.push_back(whole.rows[i]);
+            }
+            const Listing exact = List(db, ExactSearchStatement(text), "ZNAME", true);
+            EXPECT_EQ(exact.rows, expected.rows);
+            EXPECT_TRUE(std::is_sorted(exact.keys.begin(), exact.keys.end()));
+        }
 
         for (const QString& warehouse : {AllWarehouses, QStringLiteral("Главный склад")}) {
             for (const char* typed :
