@@ -147,11 +147,19 @@ void BM_SearchExact(benchmark::State& state, size_t which) {
     }
 }
 
+// What the main window runs after the exact hits: the search itself when there were some, else
+// the walk of the name index in order; the first screen of it.
 void BM_SearchFirstScreen(benchmark::State& state, size_t which) {
     Database db;
     db.connect(bench->path());
-    for (auto _ : state)
-        OpenFirstScreen(db, SearchStatement(searches[which].text));
+    const QString text = searches[which].text;
+    const GoodsStatement exact = ExactSearchStatement(text);
+    for (auto _ : state) {
+        Query q(db, exact.sql);
+        q.setParams(exact.params);
+        const bool hits = q.first().has_value();
+        OpenFirstScreen(db, hits ? SearchStatement(text) : FirstScreenSearchStatement(text));
+    }
 }
 
 void Register() {

@@ -205,6 +205,14 @@ GoodsStatement IndexedNameListStatement(const QString& name, const QString& ware
     return {NameListBlock(WarehouseChosen(warehouse)), std::move(part.params), part.sql};
 }
 
+GoodsStatement FirstScreenSearchStatement(const QString& text) {
+    GoodsStatement part = SearchStatement(text);
+    QString sql = part.sql;
+    const qsizetype order = sql.lastIndexOf(QStringLiteral(" order by upper(ZNAME)"));
+    sql.insert(order, QStringLiteral(" PLAN (MAINLIST ORDER IDX_MAINLIST_ZNAME_UP)"));
+    return {sql, std::move(part.params), part.sql};
+}
+
 GoodsStatement ExactSearchStatement(const QString& text) {
     return {QStringLiteral("SELECT * FROM MAINLIST WHERE ((upper(ZSHTRIHCODE)=:Name_param1) and "
                            "(ZSHTRIHCODE=:Name_param1)) or ((upper(ZCODE)=:Name_param1) and "

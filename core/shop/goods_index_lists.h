@@ -42,6 +42,12 @@ QStringList ReadGoodsNames(Database& db);
 // the rows of names that contain the typed text are read. Same columns, rows and order.
 GoodsStatement IndexedNameListStatement(const QString& name, const QString& warehouse);
 
+// The search (SearchStatement) walking the name index in order, so a word found in many goods
+// fills the first screen after reading a few thousand rows instead of after reading and sorting
+// all of them; a rare text reads the whole index instead (slower than the sort). Same rows, same
+// order; a click on a column title re-sorts the search's own statement.
+GoodsStatement FirstScreenSearchStatement(const QString& text);
+
 // The search's rows found through indexes: the barcode equal to the text (upper-cased, as the
 // search passes it) or the code equal to it in any letter case. Every one of them is also a row
 // of SearchStatement(text); ordered as it orders.

@@ -247,10 +247,13 @@ void TForm1::SpeedButton19Click() {
     }
     // A scanned barcode or a typed code is on screen at once through their indexes; the search
     // of every column (which reads every goods row) then replaces it with the whole result.
-    if (ShowExactHits(text))
+    // Otherwise the name index is walked in order, so a common word fills the first screen at
+    // once; for a code the sort of the few rows found is quicker in all.
+    const bool exact = ShowExactHits(text);
+    if (exact)
         DBGrid1->viewport()->repaint();
-    const bool found =
-        FillGoods(SearchStatement(text), "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
+    const GoodsStatement search = exact ? SearchStatement(text) : FirstScreenSearchStatement(text);
+    const bool found = FillGoods(search, "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
     if (CheckBox3->isChecked()) {
         // Ready for the next scanned code.
         ComboBox2->setEditText(QString());

@@ -264,6 +264,11 @@ protected:
                 if (fields[1].toUpper() == upper || fields[11] == upper)
                     expected.rows.push_back(whole.rows[i]);
             }
+            const GoodsStatement walking = FirstScreenSearchStatement(text);
+            EXPECT_EQ(walking.sortSql, SearchStatement(text).sql);
+            const Listing walked = List(db, walking, "ZNAME", true);
+            EXPECT_EQ(walked.keys, whole.keys);
+            EXPECT_EQ(walked.rows, whole.rows);
             const Listing exact = List(db, ExactSearchStatement(text), "ZNAME", true);
             EXPECT_EQ(exact.rows, expected.rows);
             EXPECT_TRUE(std::is_sorted(exact.keys.begin(), exact.keys.end()));

@@ -208,7 +208,8 @@ TEST_F(MainWindowSearchTest, AnExactCodeOrBarcodeIsShownBeforeTheWholeResult) {
         QStringList expected;
         if (!c.first.isEmpty())
             expected << exact.sql;
-        expected << SearchStatement(text).sql;
+        expected
+            << (c.first.isEmpty() ? FirstScreenSearchStatement(text) : SearchStatement(text)).sql;
         EXPECT_EQ(statements, expected) << c.text;
         EXPECT_EQ(sorted(Ids()), c.all) << c.text;
         Query probe(db, exact.sql);
