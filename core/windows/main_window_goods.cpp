@@ -104,6 +104,8 @@ void TForm1::EmptyGoods() {
 }
 
 void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& errorTitle) {
+    // "CONTAINING" reads every goods row: a second on a large catalogue.
+    BusyCursor busy;
     QueryModel& query = *dm().IBQuery2;
     try {
         query.close();
@@ -115,6 +117,7 @@ void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& error
     } catch (const DbError& e) {
         query.close();
         ApplyColsWidth(DBGrid2);
+        busy.restore();
         ShowError(errorTitle, e.message());
         return;
     }
