@@ -3,13 +3,16 @@
 #include "core/db/database.h"
 #include "tools/demo_catalogue.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <cstdio>
 #include <stdexcept>
 
-BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
-    path_ = dir_.path() + "/Korvex5.fdb";
-    QStringList args{QStringLiteral(KORVEX_SOURCE_DIR) + "/db/create_database.sh", path_};
+namespace {
+
+void MakeDatabase(const QString& path, int goods, bool withUpgrades) {
+    QStringList args{QStringLiteral(KORVEX_SOURCE_DIR) + "/db/create_database.sh", path};
     if (withUpgrades)
         args << "--with-upgrades";
     QProcess make;
@@ -18,8 +21,41 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
         throw std::runtime_error("cannot make the benchmark database: " +
                                  make.readAllStandardError().toStdString());
     Database db;
-    db.connect(path_);
+    db.connect(path);
     GenerateDemoCatalogue(db, goods, 2025);
+}
+
+} // namespace
+
+BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
+    path_ = dir_.path() + "/Korvex5.fdb";
+    MakeDatabase(path_, goods, withUpgrades);
+}
+
+BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached) {
+    QString cache = qEnvironmentVariable("KORVEX_BENCH_CACHE");
+    if (cache.isEmpty())
+        cache = QDir::homePath() + "/.cache/korvex-bench";
+    const QString folder =
+        cache + QStringLiteral("/goods-%1%2").arg(goods).arg(withUpgrades ? "-upgraded" : "");
+    path_ = folder + "/Korvex5.fdb";
+    const QString ready = folder + "/ready";
+    if (QFile::exists(ready))
+        return;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot make the cache folder " + folder.toStdString());
+    std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
+    MakeDatabase(path_, goods, withUpgrades);
+    QFile mark(ready);
+    if (!mark.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot mark " + folder.toStdString());
+}
+
+int BenchDatabase::goodsToMeasure(int otherwise) {
+    bool ok = false;
+    const int goods = qEnvironmentVariableIntValue("KORVEX_BENCH_GOODS", &ok);
+    return ok && goods > 0 ? goods : otherwise;
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {

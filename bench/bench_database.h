@@ -14,7 +14,16 @@ public:
     // withUpgrades: the four one-time upgrade scripts applied too, as on a workstation that has
     // started before.
     explicit BenchDatabase(int goods, bool withUpgrades = false);
+    // The same database kept between runs in the cache folder (KORVEX_BENCH_CACHE, else
+    // ~/.cache/korvex-bench), one per size: a million goods take minutes to generate. It is
+    // made once and only marked ready when complete.
+    struct Cached {};
+    BenchDatabase(int goods, bool withUpgrades, Cached);
     const QString& path() const { return path_; }
+
+    // The number of goods to measure: KORVEX_BENCH_GOODS when set (e.g. 1000000), else
+    // `otherwise`.
+    static int goodsToMeasure(int otherwise);
 
 private:
     QTemporaryDir dir_;

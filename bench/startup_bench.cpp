@@ -1,7 +1,8 @@
-// Start-up with 100 000 goods: from showing the main window to an interactive window (connection,
-// warehouse list, group tree and goods name list built) against the bare engine attaching and
-// reading the statements the start-up runs. The splash window's half second is a fixed pause of
-// the design, not work, so it is closed at once here.
+// Start-up with 100 000 goods (KORVEX_BENCH_GOODS=1000000 for a million, the database kept
+// between runs in the cache folder): from showing the main window to an interactive window
+// (connection, warehouse list, group tree and goods name list built) against the bare engine
+// attaching and reading the statements the start-up runs. The splash window's half second is a
+// fixed pause of the design, not work, so it is closed at once here.
 
 #include "bare_engine.h"
 #include "bench_database.h"
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,6 +64,9 @@ void BM_StartupMainWindow(benchmark::State& state) {
         TForm1 form;
         form.show(); // runs the start-up sequence
         state.counters["tree"] = double(form.TreeView1->topLevelItemCount());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
         state.PauseTiming();
         dm.Disconnect();
         Forms::SetDataModule(nullptr);
@@ -79,7 +84,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench = std::make_unique<BenchDatabase>(Goods, true);
+    bench = std::make_unique<BenchDatabase>(BenchDatabase::goodsToMeasure(Goods), true,
+                                            BenchDatabase::Cached{});
 
     // The working folder of a workstation that has started before: no one-time work left, no
     // password, no warnings.

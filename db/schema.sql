@@ -58,6 +58,10 @@ create index IDX_MAINLIST_ZNAME_UP on MAINLIST computed by (upper(ZNAME));
 create index IDX_MAINLIST_ZSHTRIHCODE_UP on MAINLIST computed by (upper(ZSHTRIHCODE));
 create index IDX_MAINLIST_ZCODE on MAINLIST (ZCODE);
 create index IDX_MAINLIST_ZNAME on MAINLIST (ZNAME);
+-- The group tree walks its distinct keys (group as stored, then the upper-cased name; NULL marked
+-- apart from the empty text) one index jump each instead of sorting every goods row. The program
+-- adds it to an older database at start-up, with this very expression.
+create index IDX_MAINLIST_TREE on MAINLIST computed by (iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(1) || iif(ZNAME is null, 'N', 'G' || upper(ZNAME)));
 create index IDX_MAINLIST_ZSKLAD on MAINLIST (ZSKLAD);
 
 SET TERM ^ ;

@@ -93,6 +93,18 @@ void Database::attachTo(const QString& connectionString) {
     lost_ = false;
 }
 
+bool Database::cancelOperation() noexcept {
+    IAttachment* a = attachment_;
+    if (!a)
+        return false;
+    try {
+        fbi::call([&](ThrowStatusWrapper* st) { a->cancelOperation(st, fb_cancel_raise); });
+    } catch (...) {
+        return false; // nothing to cancel
+    }
+    return true;
+}
+
 void Database::disconnect() {
     lost_ = false;
     if (!attachment_)

@@ -64,6 +64,12 @@ public:
     int connectTimeout() const { return connectTimeout_; }
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
 
+    // Stops the statement this Database is running now (Firebird's fb_cancel_operation): it
+    // fails with DbError::isCancelled() and the attachment stays usable. The one call that may
+    // come from another thread, while the owner thread waits in the engine; false when nothing
+    // was running or there is no attachment.
+    bool cancelOperation() noexcept;
+
     // Runs one statement in a write transaction of its own and commits it.
     void execute(const QString& sql, const Params& params = {});
 

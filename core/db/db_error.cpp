@@ -174,3 +174,7 @@ bool DbError::isConnectionLost() const {
 bool DbError::isLockConflict() const {
     return IsLockConflict(status_);
 }
+
+bool DbError::isCancelled() const {
+    return hasCode(isc_cancelled);
+}

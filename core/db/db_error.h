@@ -58,6 +58,8 @@ public:
     // The engine reports these as "deadlock" (with "update conflicts with concurrent update"
     // or "lock time-out on wait transaction" below it) or as a lock or update conflict.
     bool isLockConflict() const;
+    // The statement was stopped by Database::cancelOperation() (the user's "cancel").
+    bool isCancelled() const;
 
 private:
     EngineStatus status_;

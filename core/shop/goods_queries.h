@@ -9,6 +9,9 @@
 struct GoodsStatement {
     QString sql;
     Params params;
+    // The statement a click on a column title re-sorts, when `sql` is a faster form of it that
+    // cannot be cut at its "order" (an execute block). Empty: `sql` itself.
+    QString sortSql = {};
 };
 
 // The first entry of the warehouse list: goods of every warehouse.

@@ -47,14 +47,16 @@ GroupConversionResult ConvertGoodsGroups(Database& db,
     const std::vector<Row> rows = select.fetchAll(&tx);
     result.rows = static_cast<int>(rows.size());
 
-    Query write(db);
+    // Prepared once for every row: the identifier is a parameter like the columns (preparing
+    // anew per row took most of the conversion's time on a large catalogue).
+    QString sql = QStringLiteral("execute procedure PROCMAINLIST(:Name_id");
+    for (int p = 1; p <= 22; ++p)
+        sql += QStringLiteral(",:Name_param%1").arg(p);
+    sql += ")";
+    Query write(db, sql);
     for (int i = 0; i < result.rows; ++i) {
         const Row& row = rows[static_cast<size_t>(i)];
-        QString sql = "execute procedure PROCMAINLIST(" + row["ID"].toText();
-        for (int p = 1; p <= 22; ++p)
-            sql += QStringLiteral(",:Name_param%1").arg(p);
-        sql += ")";
-        write.setSql(sql);
+        write.setParam("Name_id", row["ID"]);
         int p = 1;
         for (const QString& column : GoodsColumns())
             write.setParam(QStringLiteral("Name_param%1").arg(p++), ConvertedValue(row, column));

@@ -4,6 +4,7 @@
 #include "core/base/settings.h"
 #include "core/shop/data_module.h"
 #include "core/shop/database_archive.h"
+#include "core/shop/goods_index_lists.h"
 #include "core/shop/group_conversion.h"
 #include "core/shop/session.h"
 #include "core/startup/database_check.h"
@@ -235,6 +236,9 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     }
 
     RunStep([&] { RunUpgradeScripts(db); }, unreadable);
+    // A database made before the tree's index gets it once (a few seconds on a large catalogue);
+    // without it the tree is read by sorting every goods row, as before.
+    RunStep([&] { EnsureGoodsIndexes(db); }, unreadable);
 
     RunStep([&] { host.RefreshGoods(); }, unreadable);
     QStringList warehouses;

@@ -249,6 +249,10 @@ void TForm1::BuildControls() {
     ColsWidthTimer = new QTimer(this);
     ColsWidthTimer->setSingleShot(true);
     ColsWidthTimer->setInterval(500);
+    NameTimer = new QTimer(this);
+    NameTimer->setObjectName("NameTimer");
+    NameTimer->setSingleShot(true);
+    NameTimer->setInterval(NameTypingPause);
 
     // Wiring.
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
@@ -260,7 +264,8 @@ void TForm1::BuildControls() {
     connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
     // Only what the user does counts as a change: filling the list selects its first entry
     // without listing goods. Enter in the name list does nothing.
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Change);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
+    connect(NameTimer, &QTimer::timeout, this, &TForm1::NameTimerTimer);
     connect(names, &CommandComboBox::chosen, this, &TForm1::ComboBox1Change);
     connect(search, &CommandComboBox::chosen, this, &TForm1::SpeedButton19Click);
     connect(search, &CommandComboBox::entered, this, &TForm1::SpeedButton19Click);

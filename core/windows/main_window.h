@@ -88,6 +88,7 @@ public:
     std::array<QLabel*, 5> StatusPanels; // " Статус:", access, -, date, time
     QTimer* Timer2;                      // the clock
     QTimer* ColsWidthTimer;              // writes ColsWidth once the user stops resizing columns
+    QTimer* NameTimer; // lists the typed goods name once the clerk pauses (NameTypingPause)
 
     // --- Menus ----------------------------------------------------------------------------------
     QMenu* MenuGoods; // "Товар"
@@ -197,8 +198,15 @@ public:
     void UpdateCommandStates();
 
     void ComboBox1Change();
+    // Typing into the goods-name box: the list follows once the typing pauses, not every key.
+    void ComboBox1Edited();
+    void NameTimerTimer();                      // the pause in typing came: list the name typed
+    static constexpr int NameTypingPause = 250; // ms
     void ComboBox3Change();
     void SpeedButton19Click(); // search
+    // The goods whose barcode or code is the text, shown before the search of every column;
+    // false when there are none.
+    bool ShowExactHits(const QString& text);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);
@@ -284,7 +292,7 @@ private:
     bool KeepCurrentGoods(const GoodsPlace& place); // false: no row is current
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
-                   bool keepCurrent);
+                   bool keepCurrent, const QString& sortSql);
     void LoadGroupTree();  // throws DbError
     void LoadGoodsNames(); // throws DbError
     void FillAnalogues(const GoodsStatement& statement, const QString& errorTitle);
@@ -296,6 +304,10 @@ private:
     static QString Code(const std::optional<Row>& row);
     static Decimal Stock(const std::optional<Row>& row);
 
+    // The statement a click on a column title re-sorts while the goods list still runs
+    // `goodsRunSql_` (a faster form of it); any other list re-sorts its own statement.
+    QString goodsRunSql_;
+    QString goodsSortSql_;
     TDataModule11* bound_ = nullptr;
     std::vector<Command> commands_;
     std::vector<GuardedItem> guardedItems_;

@@ -6,6 +6,7 @@
 #include "core/base/settings.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
+#include "core/shop/goods_index_lists.h"
 #include "core/shop/goods_queries.h"
 #include "core/shop/goods_tree.h"
 #include "core/ui/busy_cursor.h"
@@ -45,7 +46,8 @@ void MakeFirstRowCurrent(QTableView* grid) {
 // --- Filling ---------------------------------------------------------------------------------
 
 bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitle) {
-    return FillGoods(statement.sql, &statement.params, errorTitle, false);
+    return FillGoods(statement.sql, &statement.params, errorTitle, false,
+                     statement.sortSql.isEmpty() ? statement.sql : statement.sortSql);
 }
 
 // Every filling command: the picture back to "no photo", the goods list reopened on the new
@@ -53,7 +55,8 @@ bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitl
 // analogues emptied. A statement the database refuses leaves the list closed. A new list starts
 // on its first row; a refill of the same list (`keepCurrent`) keeps the clerk's item.
 bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
-                       bool keepCurrent) {
+                       bool keepCurrent, const QString& sortSql) {
+    BusyCursor busy;
     LoadNoPhoto();
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
     QueryModel& query = *dm().IBQuery1;
@@ -76,6 +79,8 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
         failure = e.message();
     }
     DBGrid1->setUpdatesEnabled(true);
+    goodsRunSql_ = sql;
+    goodsSortSql_ = sortSql;
     if (ok && keepCurrent)
         KeepCurrentGoods(place);
     else if (ok)
@@ -83,6 +88,7 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
     ApplyColsWidth(DBGrid1);
     if (!ok) {
         dm().IBQuery2->close();
+        busy.restore();
         ShowError(errorTitle, failure);
         return false;
     }
@@ -98,6 +104,8 @@ void TForm1::EmptyGoods() {
 }
 
 void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& errorTitle) {
+    // "CONTAINING" reads every goods row: a second on a large catalogue.
+    BusyCursor busy;
     QueryModel& query = *dm().IBQuery2;
     try {
         query.close();
@@ -109,6 +117,7 @@ void TForm1::FillAnalogues(const GoodsStatement& statement, const QString& error
     } catch (const DbError& e) {
         query.close();
         ApplyColsWidth(DBGrid2);
+        busy.restore();
         ShowError(errorTitle, e.message());
         return;
     }
@@ -206,11 +215,21 @@ bool TForm1::LocateGoodsCode(const QString& code) {
 
 // --- The filling commands --------------------------------------------------------------------
 
+void TForm1::ComboBox1Edited() {
+    NameTimer->start();
+}
+
+void TForm1::NameTimerTimer() {
+    ComboBox1Change();
+}
+
 void TForm1::ComboBox1Change() {
+    // A name picked from the list (or a pause in typing) lists at once; a pending pause is done.
+    NameTimer->stop();
     const QString name = ComboBox1->currentText();
     if (name.isEmpty())
         return;
-    FillGoods(NameListStatement(name, ComboBox3->currentText()), "Ошибка отбора товара");
+    FillGoods(IndexedNameListStatement(name, ComboBox3->currentText()), "Ошибка отбора товара");
 }
 
 void TForm1::ComboBox3Change() {
@@ -229,8 +248,15 @@ void TForm1::SpeedButton19Click() {
         ComboBox2->addItem(text);
         ComboBox2->setEditText(text);
     }
-    const bool found =
-        FillGoods(SearchStatement(text), "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
+    // A scanned barcode or a typed code is on screen at once through their indexes; the search
+    // of every column (which reads every goods row) then replaces it with the whole result.
+    // Otherwise the name index is walked in order, so a common word fills the first screen at
+    // once; for a code the sort of the few rows found is quicker in all.
+    const bool exact = ShowExactHits(text);
+    if (exact)
+        DBGrid1->viewport()->repaint();
+    const GoodsStatement search = exact ? SearchStatement(text) : FirstScreenSearchStatement(text);
+    const bool found = FillGoods(search, "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
     if (CheckBox3->isChecked()) {
         // Ready for the next scanned code.
         ComboBox2->setEditText(QString());
@@ -238,6 +264,19 @@ void TForm1::SpeedButton19Click() {
     }
     if (!found && dm().IBQuery1->isOpen())
         ShowInfo("Информация", "Ничего не найдено");
+}
+
+bool TForm1::ShowExactHits(const QString& text) {
+    const GoodsStatement exact = ExactSearchStatement(text);
+    try {
+        Query probe(dm().IBDatabase1, exact.sql);
+        probe.setParams(exact.params);
+        if (!probe.first())
+            return false;
+    } catch (const DbError&) {
+        return false; // the search itself then shows what the database says
+    }
+    return FillGoods(exact, "Ошибка поиска");
 }
 
 void TForm1::TreeView1Click() {
@@ -261,10 +300,12 @@ void TForm1::DBGrid1TitleClick(int column) {
     QueryModel& query = *dm().IBQuery1;
     if (!query.isOpen())
         return;
-    const std::optional<QString> sql = SortedSql(query.sql(), GoodsColumns1->fieldName(column));
+    const std::optional<QString> sql =
+        SortedSql(query.sql() == goodsRunSql_ ? goodsSortSql_ : query.sql(),
+                  GoodsColumns1->fieldName(column));
     if (!sql)
         return;
-    FillGoods(*sql, nullptr, "Ошибка сортировки", true);
+    FillGoods(*sql, nullptr, "Ошибка сортировки", true, *sql);
 }
 
 // --- Refresh and the group tree --------------------------------------------------------------
@@ -301,10 +342,7 @@ bool TForm1::FillGoodsNames() {
 }
 
 void TForm1::LoadGroupTree() {
-    std::vector<GoodsTreeRow> rows;
-    Query query(dm().IBDatabase1, GroupTreeSql);
-    for (query.open(); query.next();)
-        rows.push_back({query.row()[0].toText(), query.row()[1].toText()});
+    const std::vector<GoodsTreeRow> rows = ReadGroupTreeRows(dm().IBDatabase1);
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
     AddTreeNodes(nullptr, TreeView1, BuildGoodsTree(rows));
@@ -312,10 +350,9 @@ void TForm1::LoadGroupTree() {
 }
 
 void TForm1::LoadGoodsNames() {
-    QStringList names;
-    Query query(dm().IBDatabase1, GoodsNamesSql);
-    for (query.open(); query.next();)
-        names.append(GoodsNameCaption(query.row()[0].toText()));
+    QStringList names = ReadGoodsNames(dm().IBDatabase1);
+    for (QString& name : names)
+        name = GoodsNameCaption(name);
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(names);

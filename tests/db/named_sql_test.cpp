@@ -43,7 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ИМЯ"}},
         NamedCase{"select cast('12:30' as time) from rdb$database",
                   "select cast('12:30' as time) from rdb$database",
-                  {}}));
+                  {}},
+        // The block's parameters come in its header; its body keeps its own variables.
+        NamedCase{"execute block (N varchar(9) = :Name_param) returns (X int) as declare "
+                  "v_begin int; begin select first 1 ID from T where Z = :N and Y >= :v_begin "
+                  "into :X; suspend; end",
+                  "execute block (N varchar(9) = ?) returns (X int) as declare "
+                  "v_begin int; begin select first 1 ID from T where Z = :N and Y >= :v_begin "
+                  "into :X; suspend; end",
+                  {"NAME_PARAM"}},
+        NamedCase{"  EXECUTE BLOCK returns (X int) as BEGIN select 1 from T into :X; END",
+                  "  EXECUTE BLOCK returns (X int) as BEGIN select 1 from T into :X; END",
+                  {}},
+        // Only a block: elsewhere "begin" is no keyword that ends the parameters.
+        NamedCase{"select begin from T where a = :p", "select begin from T where a = ?", {"P"}}));
 
 struct ScriptCase {
     const char* script;

@@ -103,10 +103,16 @@ TEST_F(MainWindowFillTest, NameListWithAndWithoutWarehouse) {
 
 TEST_F(MainWindowFillTest, TypingIntoTheNameListFillsPickingFromItFillsSettingItDoesNot) {
     ChooseWarehouse("Все склады");
-    for (QChar typed : QString("Свеч"))
+    for (QChar typed : QString("Свеч")) {
         QTest::sendKeyEvent(QTest::Click, form->ComboBox1->lineEdit(), Qt::Key_unknown,
                             QString(typed), Qt::NoModifier);
+        // Nothing is listed while the clerk is still typing.
+        EXPECT_FALSE(dm.IBQuery1->isOpen());
+        EXPECT_TRUE(form->NameTimer->isActive());
+    }
+    form->NameTimerTimer(); // the pause
     EXPECT_EQ(Ids(), QStringList({"5"}));
+    EXPECT_FALSE(form->NameTimer->isActive());
 
     form->RefreshGoods(); // selects the first name without listing it
     EXPECT_EQ(Ids(), QStringList({"5"}));

@@ -1,9 +1,12 @@
+#include "core/db/query.h"
+#include "core/shop/goods_index_lists.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <ostream>
@@ -128,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     t.Type(f.ComboBox2, "bosch");
                                     t.Leave(f.ComboBox2);
                                 },
-                                1, false, nullptr},
+                                // A code: its items first, then the whole result.
+                                2, false, nullptr},
                       BoxAction{"SearchButtonThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox2, "knecht");
@@ -151,13 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     }
                                     t.Leave(f.ComboBox2);
                                 },
-                                3, false, "1"},
+                                // Each barcode's item first, then the whole result.
+                                6, false, "1"},
                       BoxAction{"NameTypedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
-                                    t.Type(f.ComboBox1, "Свеч"); // a fill for each letter
+                                    t.Type(f.ComboBox1, "Свеч");
+                                    ASSERT_EQ(t.runs, 0) << "nothing while typing";
+                                    ASSERT_TRUE(f.NameTimer->isActive());
+                                    f.NameTimerTimer(); // one fill once the typing pauses
                                     t.Leave(f.ComboBox1);
                                 },
-                                4, false, "5"},
+                                1, false, "5"},
                       BoxAction{"NamePickedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Pick(f.ComboBox1, "Свеча зажигания");
@@ -172,6 +180,46 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 1, false, "4"}),
     [](const ::testing::TestParamInfo<BoxAction>& info) { return info.param.name; });
+
+// A barcode or code is shown through its index before the search of every column runs: the
+// grid shows the item before the whole result replaces it, which holds it as well.
+TEST_F(MainWindowSearchTest, AnExactCodeOrBarcodeIsShownBeforeTheWholeResult) {
+    struct Case {
+        const char* text;
+        QStringList first; // IDs of the first fill; empty: no first fill
+        QStringList all;   // IDs of the whole result
+    };
+    auto sorted = [](QStringList ids) {
+        ids.sort();
+        return ids;
+    };
+    for (const Case& c : {Case{"4009026", {"1"}, {"1"}}, Case{"w712", {"2", "3"}, {"1", "2", "3"}},
+                          Case{"knecht", {}, {"1"}}}) {
+        const QString text = QString::fromUtf8(c.text);
+        QStringList statements;
+        const QMetaObject::Connection watch =
+            QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [&] {
+                if (dm.IBQuery1->isOpen())
+                    statements << dm.IBQuery1->sql();
+            });
+        Search(text);
+        QObject::disconnect(watch);
+        const GoodsStatement exact = ExactSearchStatement(text);
+        QStringList expected;
+        if (!c.first.isEmpty())
+            expected << exact.sql;
+        expected
+            << (c.first.isEmpty() ? FirstScreenSearchStatement(text) : SearchStatement(text)).sql;
+        EXPECT_EQ(statements, expected) << c.text;
+        EXPECT_EQ(sorted(Ids()), c.all) << c.text;
+        Query probe(db, exact.sql);
+        probe.setParams(exact.params);
+        QStringList first;
+        for (probe.open(); probe.next();)
+            first << probe.row()["ID"].toText();
+        EXPECT_EQ(sorted(first), c.first) << c.text;
+    }
+}
 
 // --- A long list scrolled by the clerk ------------------------------------------------------
 

@@ -1,0 +1,247 @@
+// The main window's lists on a large catalogue (100 000 goods; KORVEX_BENCH_GOODS=1000000 for a
+// million, kept between runs in the cache folder): the group tree, the goods names, the
+// goods-name list and the search (a common word, a rare code, a barcode, a substring), each as
+// the program reads them now and as the statements they replace run on the bare engine, and
+// against a bare count(*) over every goods row.
+
+#include "bare_engine.h"
+#include "bench_database.h"
+#include "core/db/query.h"
+#include "core/db/query_model.h"
+#include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_queries.h"
+#include "core/shop/goods_tree.h"
+#include "core/shop/price_display.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+std::unique_ptr<BenchDatabase> bench;
+int goods = 0;
+int iterations = 3;
+
+// The search texts as the clerk types them, and as the statement takes them (upper-cased).
+struct SearchText {
+    std::string name;
+    QString text;
+};
+std::vector<SearchText> searches;
+const QString NameTyped = QStringLiteral("фильтр");
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The statement as the bare engine takes it: every named parameter a "?".
+std::string Positional(const QString& sql) {
+    return NamedSql::parse(sql).positional;
+}
+
+void BM_CountBare(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    for (auto _ : state)
+        engine.run("select count(*) from MAINLIST", {});
+}
+
+// --- group tree and goods names ----------------------------------------------------------------
+
+void BM_TreePart(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(GroupTreeSql.toUtf8().constData(), {}));
+}
+
+void BM_TreeOurs(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        const std::vector<GoodsTreeNode> tree = BuildGoodsTree(ReadGroupTreeRows(db));
+        state.counters["groups"] = double(tree.size());
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+void BM_NamesPart(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(GoodsNamesSql.toUtf8().constData(), {}));
+}
+
+void BM_NamesOurs(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state)
+        state.counters["rows"] = double(ReadGoodsNames(db).size());
+}
+
+// --- the goods-name list -----------------------------------------------------------------------
+
+void BM_NameListPart(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    const GoodsStatement part = NameListStatement(NameTyped, AllWarehouses);
+    const std::string sql = Positional(part.sql);
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(sql.c_str(), NameTyped.toStdString()));
+}
+
+// The grid's first screen: the statement opened and its first batch fetched.
+void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
+    QueryModel model(db);
+    InstallPriceDisplay(model, db, PriceGrid::Goods);
+    model.setSql(statement.sql);
+    for (const auto& [name, value] : statement.params)
+        model.setParam(name, value);
+    model.open();
+    for (int r = 0; r < 40 && r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.data(model.index(r, c)));
+}
+
+void BM_NameListFirstScreen(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state)
+        OpenFirstScreen(db, IndexedNameListStatement(NameTyped, AllWarehouses));
+}
+
+void BM_NameListAll(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    const GoodsStatement fast = IndexedNameListStatement(NameTyped, AllWarehouses);
+    for (auto _ : state) {
+        Query q(db, fast.sql);
+        q.setParams(fast.params);
+        long rows = 0;
+        for (q.open(); q.next();)
+            ++rows;
+        state.counters["rows"] = double(rows);
+    }
+}
+
+// --- the search --------------------------------------------------------------------------------
+
+void BM_SearchPart(benchmark::State& state, size_t which) {
+    BareEngine engine(bench->path());
+    const QString text = searches[which].text.toUpper();
+    const std::string sql = Positional(SearchStatement(text).sql);
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(sql.c_str(), text.toStdString()));
+}
+
+// What the clerk sees first: a barcode or code through its index.
+void BM_SearchExact(benchmark::State& state, size_t which) {
+    Database db;
+    db.connect(bench->path());
+    const GoodsStatement exact = ExactSearchStatement(searches[which].text);
+    for (auto _ : state) {
+        Query q(db, exact.sql);
+        q.setParams(exact.params);
+        state.counters["rows"] = double(q.fetchAll().size());
+    }
+}
+
+// What the main window runs after the exact hits: the search itself when there were some, else
+// the walk of the name index in order; the first screen of it.
+void BM_SearchFirstScreen(benchmark::State& state, size_t which) {
+    Database db;
+    db.connect(bench->path());
+    const QString text = searches[which].text;
+    const GoodsStatement exact = ExactSearchStatement(text);
+    for (auto _ : state) {
+        Query q(db, exact.sql);
+        q.setParams(exact.params);
+        const bool hits = q.first().has_value();
+        OpenFirstScreen(db, hits ? SearchStatement(text) : FirstScreenSearchStatement(text));
+    }
+}
+
+void Register() {
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("BM_CountBare", BM_CountBare)->Unit(ms)->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_TreePart", BM_TreePart)->Unit(ms)->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_TreeOurs", BM_TreeOurs)->Unit(ms)->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_NamesPart", BM_NamesPart)->Unit(ms)->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_NamesOurs", BM_NamesOurs)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_NameListPart", BM_NameListPart)
+        ->Unit(ms)
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_NameListFirstScreen", BM_NameListFirstScreen)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_NameListAll", BM_NameListAll)
+        ->Unit(ms)
+        ->Iterations(iterations);
+    for (size_t i = 0; i < searches.size(); ++i) {
+        const std::string name = "/" + searches[i].name;
+        benchmark::RegisterBenchmark(("BM_SearchPart" + name).c_str(), BM_SearchPart, i)
+            ->Unit(ms)
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark(("BM_SearchExact" + name).c_str(), BM_SearchExact, i)
+            ->Unit(ms)
+            ->Iterations(iterations * 5);
+        benchmark::RegisterBenchmark(("BM_SearchFirstScreen" + name).c_str(), BM_SearchFirstScreen,
+                                     i)
+            ->Unit(ms)
+            ->Iterations(iterations);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    goods = BenchDatabase::goodsToMeasure(100000);
+    iterations = goods >= 500000 ? 1 : 3;
+    bench = std::make_unique<BenchDatabase>(goods, false, BenchDatabase::Cached{});
+    {
+        Database db;
+        db.connect(bench->path());
+        EnsureGoodsIndexes(db); // a cached database made before the tree's index
+        // A rare code and a barcode of an item in the middle of the catalogue.
+        Query item(db, "select first 1 ZCODE, ZSHTRIHCODE from MAINLIST where ID >= :Name_param1 "
+                       "and ZSHTRIHCODE is not null order by ID");
+        item.setParam("Name_param1", goods / 2);
+        const std::optional<Row> row = item.first();
+        searches = {{"word", QStringLiteral("фильтр")},
+                    {"code", row ? (*row)[0].toText().toLower() : QStringLiteral("none")},
+                    {"barcode", row ? (*row)[1].toText() : QStringLiteral("none")},
+                    {"substring", QStringLiteral("k015")}};
+        std::printf("%d goods; code %s, barcode %s\n", goods, qPrintable(searches[1].text),
+                    qPrintable(searches[2].text));
+    }
+    Register();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nagainst the replaced statements on the bare engine (below 1: faster):\n");
+    reporter.printRatio("BM_TreeOurs", "BM_TreePart");
+    reporter.printRatio("BM_NamesOurs", "BM_NamesPart");
+    reporter.printRatio("BM_NameListFirstScreen", "BM_NameListPart");
+    reporter.printRatio("BM_NameListAll", "BM_NameListPart");
+    for (const SearchText& s : searches) {
+        reporter.printRatio("BM_SearchExact/" + s.name, "BM_SearchPart/" + s.name);
+        reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_SearchPart/" + s.name);
+    }
+    std::printf("\nagainst a bare count(*) over every goods row:\n");
+    for (const char* ours : {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart",
+                             "BM_NamesPart", "BM_NameListPart"})
+        reporter.printRatio(ours, "BM_CountBare");
+    for (const SearchText& s : searches) {
+        reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");
+        reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_CountBare");
+        reporter.printRatio("BM_SearchPart/" + s.name, "BM_CountBare");
+    }
+    std::printf("peak memory %.0f MB\n", PeakMegabytes());
+    bench.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,357 @@
+// The lists read by index jumps against the statements they replace, side by side on generated
+// catalogues full of look-alikes: names and groups that differ only in letter case or in blanks,
+// groups without "#", empty texts and NULLs, Cyrillic and Latin. Equal rows in equal order are
+// required; where the replaced statement itself leaves the order open (rows whose sort keys
+// tie), its rows are put in one of the orders it may give and the lists must then agree.
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_queries.h"
+#include "core/shop/goods_tree.h"
+#include "db_fixture.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// Texts chosen to tie, nearly tie or sort apart in every way the engine may treat them.
+const std::vector<std::optional<QString>>& NamePool() {
+    static const std::vector<std::optional<QString>> pool = {
+        QStringLiteral("Масло моторное"),
+        QStringLiteral("МАСЛО МОТОРНОЕ"),
+        QStringLiteral("масло моторное"),
+        QStringLiteral("Масло моторное "),
+        QStringLiteral(" Масло"),
+        QStringLiteral("Масло"),
+        QStringLiteral("Maslo"),
+        QStringLiteral("MASLO"),
+        QStringLiteral("Фильтр масляный"),
+        QStringLiteral("фильтр"),
+        QStringLiteral("Свеча"),
+        QStringLiteral("Свеча зажигания"),
+        QStringLiteral("ab"),
+        QStringLiteral("Ab"),
+        QStringLiteral("aB c"),
+        QStringLiteral("Ёлка"),
+        QStringLiteral("ёлка"),
+        QStringLiteral("Ежик"),
+        QStringLiteral(""),
+        std::nullopt,
+    };
+    return pool;
+}
+
+const std::vector<std::optional<QString>>& GroupPool() {
+    static const std::vector<std::optional<QString>> pool = {
+        QStringLiteral("Общая#Общая"),
+        QStringLiteral("общая#общая"),
+        QStringLiteral("Общая#Общая "),
+        QStringLiteral("Общая#Масла"),
+        QStringLiteral("Общая#масла"),
+        QStringLiteral("Масла"),
+        QStringLiteral("масла"),
+        QStringLiteral("Авто#"),
+        QStringLiteral("#Пусто"),
+        QStringLiteral("А#Б#В"),
+        QStringLiteral("Oils#Synthetic"),
+        QStringLiteral(""),
+        QStringLiteral(" "),
+        std::nullopt,
+    };
+    return pool;
+}
+
+const QStringList Warehouses = {"Главный склад", "Склад №2", "главный склад"};
+
+Value Text(const std::optional<QString>& text) {
+    return text ? Value(*text) : Value();
+}
+
+// Goods rows written by `db` in one transaction: `count` new ones, then `updates` rows given
+// another name and group, then `deletes` rows removed (both picked among the existing ones).
+void ChangeCatalogue(Database& db, std::mt19937& random, int count, int updates = 0,
+                     int deletes = 0) {
+    const auto& names = NamePool();
+    const auto& groups = GroupPool();
+    auto pick = [&](size_t size) { return size_t(random() % size); };
+    Transaction tx(db, TxKind::Write);
+    Query insert(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZAUTO, ZPRIMECHANIE, "
+                     "ZNAMEPHOTOS, ZSKLAD, ZSHTRIHCODE, ZCOUNT) values (next value for "
+                     "GEN_MAINLIST_ID, :c, :n, :b, :a, :p, :g, :w, :s, :q)");
+    for (int i = 0; i < count; ++i) {
+        insert.setParam("c", QStringLiteral("K%1-%2").arg(random() % 1000).arg(i));
+        insert.setParam("n", Text(names[pick(names.size())]));
+        insert.setParam("b", QStringLiteral("Brand%1").arg(random() % 7));
+        insert.setParam("a", random() % 3 ? Value(QStringLiteral("Полка %1").arg(random() % 5))
+                                          : Value());
+        insert.setParam("p", random() % 4 ? Value() : Value(QStringLiteral("масло в подарок")));
+        insert.setParam("g", Text(groups[pick(groups.size())]));
+        insert.setParam("w", Warehouses[int(pick(size_t(Warehouses.size())))]);
+        insert.setParam("s", QString::number(4000000 + random() % 100));
+        insert.setParam("q", Decimal(int(random() % 4)));
+        insert.execute(&tx);
+    }
+    std::vector<qint64> ids;
+    Query all(db, "select ID from MAINLIST");
+    for (const Row& row : all.fetchAll(&tx))
+        ids.push_back(row[0].toText().toLongLong());
+    std::shuffle(ids.begin(), ids.end(), random);
+    Query update(db, "update MAINLIST set ZNAME = :n, ZNAMEPHOTOS = :g where ID = :id");
+    Query remove(db, "delete from MAINLIST where ID = :id");
+    size_t next = 0;
+    for (int i = 0; i < updates && next < ids.size(); ++i, ++next) {
+        update.setParam("n", Text(names[pick(names.size())]));
+        update.setParam("g", Text(groups[pick(groups.size())]));
+        update.setParam("id", Value(ids[next]));
+        update.execute(&tx);
+    }
+    for (int i = 0; i < deletes && next < ids.size(); ++i, ++next) {
+        remove.setParam("id", Value(ids[next]));
+        remove.execute(&tx);
+    }
+    tx.commit();
+}
+
+// How the engine orders texts: blanks at the end left out, then byte by byte of UTF-8.
+std::string SortKey(const Value& v) {
+    std::string bytes = v.toText().toStdString();
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.pop_back();
+    return bytes;
+}
+
+// Position of each goods row in a natural read of the table (the order of its records).
+std::map<QString, size_t> RecordOrder(Database& db) {
+    std::map<QString, size_t> order;
+    Query q(db, "select ID from MAINLIST");
+    for (q.open(); q.next();)
+        order.emplace(q.row()[0].toText(), order.size());
+    return order;
+}
+
+std::string TreeText(const std::vector<GoodsTreeNode>& nodes, int depth = 0) {
+    std::ostringstream out;
+    for (const GoodsTreeNode& node : nodes)
+        out << std::string(size_t(depth) * 2, ' ') << int(node.kind) << " ["
+            << node.text.toStdString() << "]\n"
+            << TreeText(node.children, depth + 1);
+    return out.str();
+}
+
+// The tree of the replaced statement: its rows (with the ID beside them, to know each row's
+// record), checked to come in the order of their sort keys, then with each run of tied keys put
+// in the order of the group as stored and the record, one of the orders the statement may give.
+std::vector<GoodsTreeNode> TreeOfTheStatement(Database& db, bool orderTies = true) {
+    const QString sql = GroupTreeSql;
+    const QString withId =
+        QString(sql).replace("select ZNAME,ZNAMEPHOTOS from", "select ZNAME,ZNAMEPHOTOS,ID from");
+    EXPECT_NE(withId, sql);
+    struct Item {
+        bool groupNull, nameNull;
+        std::string groupKey, nameKey, group;
+        size_t record;
+        GoodsTreeRow row;
+    };
+    const std::map<QString, size_t> records = RecordOrder(db);
+    std::vector<Item> items;
+    Query q(db, withId);
+    for (q.open(); q.next();) {
+        const Row& r = q.row();
+        items.push_back({r[1].isNull(), r[0].isNull(), SortKey(Value(r[1].toText().toUpper())),
+                         SortKey(Value(r[0].toText().toUpper())), r[1].toText().toStdString(),
+                         records.at(r[2].toText()), GoodsTreeRow{r[0].toText(), r[1].toText()}});
+    }
+    auto key = [](const Item& i) {
+        return std::tuple(!i.groupNull, i.groupKey, !i.nameNull, i.nameKey);
+    };
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        return key(a) < key(b);
+    })) << "the engine orders as the comparison here says";
+    if (orderTies)
+        std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+            return std::tuple_cat(key(a), std::tuple(a.group, a.record)) <
+                   std::tuple_cat(key(b), std::tuple(b.group, b.record));
+        });
+    std::vector<GoodsTreeRow> rows;
+    for (const Item& i : items)
+        rows.push_back(i.row);
+    return BuildGoodsTree(rows);
+}
+
+QStringList NamesOfTheStatement(Database& db) {
+    QStringList names;
+    Query q(db, GoodsNamesSql);
+    for (q.open(); q.next();)
+        names.append(q.row()[0].toText());
+    return names;
+}
+
+// A text without the blanks at its end: texts that differ only there are one name to distinct.
+QStringList WithoutTrailingBlanks(QStringList list) {
+    for (QString& s : list)
+        while (s.endsWith(' '))
+            s.chop(1);
+    return list;
+}
+
+// The rows of a goods statement as texts: the sort keys of the statement's order (`orderBy`) in
+// the order the rows came, and every row (all columns but pictures) sorted by key and ID.
+struct Listing {
+    std::vector<std::string> keys;
+    std::vector<std::string> rows;
+};
+Listing List(Database& db, const GoodsStatement& statement, const QString& orderBy,
+             bool upperKey = false) {
+    Listing out;
+    std::vector<std::pair<std::string, std::string>> keyed;
+    Query q(db, statement.sql);
+    q.setParams(statement.params);
+    for (q.open(); q.next();) {
+        const Row& r = q.row();
+        std::string key = SortKey(upperKey ? Value(r[orderBy].toText().toUpper()) : r[orderBy]);
+        std::string text = r["ID"].toText().rightJustified(8, '0').toStdString();
+        for (const char* column :
+             {"ZCODE", "ZNAME", "ZANALOGI", "ZAUTO", "ZBRAND", "ZDATE", "ZCOUNT", "ZPRIMECHANIE",
+              "ZNAMEPHOTOS", "ZSKLAD", "ZSHTRIHCODE"})
+            text += "|" +
+                    (r[column].isNull() ? std::string("<null>") : r[column].toText().toStdString());
+        out.keys.push_back(key);
+        keyed.emplace_back(key, text);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (auto& k : keyed)
+        out.rows.push_back(k.second);
+    return out;
+}
+
+struct Catalogue {
+    unsigned seed;
+    int goods;
+};
+
+void PrintTo(const Catalogue& c, std::ostream* out) {
+    *out << "seed " << c.seed << ", " << c.goods << " goods";
+}
+
+class GoodsIndexListsTest : public DbTest, public ::testing::WithParamInterface<Catalogue> {
+protected:
+    void ExpectSameLists(const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(TreeText(BuildGoodsTree(ReadGroupTreeRows(db))),
+                  TreeText(TreeOfTheStatement(db)));
+
+        const QStringList names = ReadGoodsNames(db);
+        EXPECT_EQ(WithoutTrailingBlanks(names), WithoutTrailingBlanks(NamesOfTheStatement(db)));
+
+        // The search's exact hits: the rows of the whole search whose barcode or code is the
+        // text, in the same order.
+        QStringList texts = {"4000042", "k1-1", "нет такого", "масло"};
+        Query some(db, "select first 5 ZCODE, ZSHTRIHCODE from MAINLIST order by ID desc");
+        for (const Row& row : some.fetchAll())
+            texts << row[0].toText().toLower() << row[1].toText();
+        for (const QString& text : texts) {
+            SCOPED_TRACE("search [" + text.toStdString() + "]");
+            const QString upper = text.toUpper();
+            const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
+            Listing expected;
+            for (size_t i = 0; i < whole.rows.size(); ++i) {
+                const QStringList fields = QString::fromStdString(whole.rows[i]).split('|');
+                if (fields[1].toUpper() == upper || fields[11] == upper)
+                    expected.rows.push_back(whole.rows[i]);
+            }
+            const GoodsStatement walking = FirstScreenSearchStatement(text);
+            EXPECT_EQ(walking.sortSql, SearchStatement(text).sql);
+            const Listing walked = List(db, walking, "ZNAME", true);
+            EXPECT_EQ(walked.keys, whole.keys);
+            EXPECT_EQ(walked.rows, whole.rows);
+            const Listing exact = List(db, ExactSearchStatement(text), "ZNAME", true);
+            EXPECT_EQ(exact.rows, expected.rows);
+            EXPECT_TRUE(std::is_sorted(exact.keys.begin(), exact.keys.end()));
+        }
+
+        for (const QString& warehouse : {AllWarehouses, QStringLiteral("Главный склад")}) {
+            for (const char* typed :
+                 {"масл", "МАСЛ", "а", "Ab", "b c", "Масло ", "ё", "Ё", "нет такого", "o", " "}) {
+                SCOPED_TRACE(warehouse.toStdString() + " / [" + typed + "]");
+                const QString name = QString::fromUtf8(typed);
+                const GoodsStatement part = NameListStatement(name, warehouse);
+                const GoodsStatement fast = IndexedNameListStatement(name, warehouse);
+                EXPECT_EQ(fast.sortSql, part.sql);
+                const Listing expected = List(db, part, "ZNAME");
+                const Listing actual = List(db, fast, "ZNAME");
+                EXPECT_EQ(actual.keys, expected.keys);
+                EXPECT_EQ(actual.rows, expected.rows);
+            }
+        }
+    }
+};
+
+TEST_P(GoodsIndexListsTest, GiveWhatTheStatementsGiveAlsoAfterAnotherWorkstationsChanges) {
+    const Catalogue c = GetParam();
+    ASSERT_TRUE(HasGoodsTreeIndex(db));
+    std::mt19937 random(c.seed);
+    ChangeCatalogue(db, random, c.goods);
+    ExpectSameLists("as generated");
+
+    Database other;
+    other.connect(dbPath);
+    ChangeCatalogue(other, random, c.goods / 4 + 1, c.goods / 5, c.goods / 5);
+    ExpectSameLists("after another connection's inserts, updates and deletes");
+    other.disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, GoodsIndexListsTest,
+                         ::testing::Values(Catalogue{1, 0}, Catalogue{2, 1}, Catalogue{3, 12},
+                                           Catalogue{4, 60}, Catalogue{5, 300}, Catalogue{6, 700}),
+                         [](const ::testing::TestParamInfo<Catalogue>& info) {
+                             return QStringLiteral("Seed%1Goods%2")
+                                 .arg(info.param.seed)
+                                 .arg(info.param.goods)
+                                 .toStdString();
+                         });
+
+using GoodsTreeIndexTest = DbTest;
+
+TEST_F(GoodsTreeIndexTest, AnOlderDatabaseGetsTheIndexAndIsReadTheOldWayUntilThen) {
+    std::mt19937 random(11);
+    ChangeCatalogue(db, random, 80);
+    db.execute("drop index " + GoodsTreeIndexName);
+    ASSERT_FALSE(HasGoodsTreeIndex(db));
+    // Without the index, the statement itself (ties as it gives them).
+    EXPECT_EQ(TreeText(BuildGoodsTree(ReadGroupTreeRows(db))),
+              TreeText(TreeOfTheStatement(db, false)));
+    const std::string expected = TreeText(TreeOfTheStatement(db));
+
+    EXPECT_TRUE(EnsureGoodsIndexes(db));
+    EXPECT_TRUE(HasGoodsTreeIndex(db));
+    EXPECT_EQ(TreeText(BuildGoodsTree(ReadGroupTreeRows(db))), expected) << "with it";
+    EXPECT_TRUE(EnsureGoodsIndexes(db)) << "once there, nothing to do";
+}
+
+TEST_F(GoodsTreeIndexTest, TheTreeWalksTheIndexInsteadOfSortingEveryRow) {
+    // Reading the tree must not read every row: far fewer records are fetched than the table
+    // holds (the statistics of this attachment count each record read).
+    std::mt19937 random(12);
+    ChangeCatalogue(db, random, 2050);
+    auto reads = [&] {
+        Query q(db, "select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from "
+                    "MON$RECORD_STATS r join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID "
+                    "where a.MON$ATTACHMENT_ID = current_connection");
+        return q.first().value()[0].toText().toLongLong();
+    };
+    const qint64 before = reads();
+    const std::vector<GoodsTreeRow> rows = ReadGroupTreeRows(db);
+    const qint64 tree = reads() - before;
+    EXPECT_FALSE(rows.empty());
+    EXPECT_LT(tree, 2050 / 2) << "records read for " << rows.size() << " keys";
+    const qint64 beforeNames = reads();
+    EXPECT_FALSE(ReadGoodsNames(db).isEmpty());
+    EXPECT_LT(reads() - beforeNames, 2050 / 10);
+}
+
+} // namespace
