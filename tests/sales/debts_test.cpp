@@ -6,6 +6,7 @@
 #include "sales/debts_window.h"
 #include "tests/windows/main_window_fixture.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -211,6 +212,61 @@ TEST_F(DebtsWindowTest, PayingAClientAndAnInvoiceFromTheWindow) {
     EXPECT_EQ(column("select FORMA, DOLG from SALES where ID = 21"), QStringList({"Оплачено|0"}));
     EXPECT_EQ(column("select distinct FORMA from PRIHOD where NUMNKL = 'N5'"),
               QStringList({"Оплачено"}));
+}
+
+} // namespace
+
+namespace {
+
+// What the return window (13) and the invoice window (23) get from the debts window.
+class ReturnStandIn : public QDialog {
+public:
+    std::vector<QString> codes; // the sale row each showing acted on
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        const std::optional<Row> sale = Forms::DataModule().CurrentSaleRow();
+        codes.push_back(sale ? (*sale)["ZCODE"].toText() : QString());
+    }
+};
+
+class InvoiceStandIn : public QDialog, public IncomingInvoiceViewer {
+public:
+    void SetInvoice(const InvoiceKey& key, const QString& total) override {
+        shown.push_back(key.supplier.toText() + "|" + key.number.toText() + "|" + total);
+    }
+    std::vector<QString> shown;
+};
+
+TEST_F(DebtsWindowTest, TheReturnAndTheInvoiceOpenOnTheChosenRow) {
+    ReturnStandIn returns;
+    InvoiceStandIn invoice;
+    Forms::Add(13, &returns);
+    Forms::Add(23, &invoice);
+    MessageRecorder rec;
+    rec.expectError("Ошибка", "Выберите товар для возврата!");
+    ModalDriver driver([&](QWidget* shown) {
+        if (shown != debts.get())
+            return;
+        TForm22& f = *debts;
+        f.Edit1->setText("ов");
+        f.SpeedButton5->click(); // both debtors, any month
+        ASSERT_EQ(f.DBGrid1->model()->rowCount(), 2);
+        SelectGridRow(f.DBGrid1, 1);
+        f.SpeedButton4->click();
+        SelectGridRow(f.DBGrid1, -1);
+        f.SpeedButton4->click();
+        f.PageControl1->setCurrentIndex(1);
+        for (int r = 0; r < f.IBQuery2->rowCount(); ++r)
+            if (f.IBQuery2->rowAt(r)["NUMNKL"].toText() == "N5")
+                SelectGridRow(f.DBGrid2, r);
+        f.SpeedButton6->click();
+        f.close();
+    });
+    ShowModal(debts.get());
+    rec.verify();
+    EXPECT_EQ(returns.codes, std::vector<QString>({"SP77"})) << "Петров's sale, the second row";
+    EXPECT_EQ(invoice.shown, std::vector<QString>({"Автодеталь|N5|60"}));
 }
 
 } // namespace
