@@ -6,13 +6,10 @@
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
-#include "core/windows/main_window.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -31,24 +28,16 @@ QToolButton* TextButton(QWidget* parent, const char* name, const QString& text) 
 
 } // namespace
 
-TForm39::TForm39(QWidget* parent) : QDialog(parent) {
+TForm39::TForm39(QWidget* parent) : AssignmentWindow(parent) {
     setObjectName(QStringLiteral("Form39"));
     setWindowTitle(QStringLiteral("Назначение категорий"));
-    StringGrid1 = new QTableWidget(0, 2, this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("Наименование"), QStringLiteral("Категория")});
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    StringGrid1->verticalHeader()->hide();
+    MakeGrid({QStringLiteral("Наименование"), QStringLiteral("Категория")});
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm39::ChangeClick);
 
-    SpeedButton1 = TextButton(this, "SpeedButton1", QStringLiteral("Автоформирование списка"));
-    SpeedButton2 = TextButton(this, "SpeedButton2", QStringLiteral("Поиск нового товара"));
-    SpeedButton3 = TextButton(this, "SpeedButton3", QStringLiteral("Изменить категорию"));
-    SpeedButton4 = TextButton(this, "SpeedButton4", QStringLiteral("Удалить назначение"));
+    SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("Автоформирование списка"));
+    SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("Поиск нового товара"));
+    SpeedButton3 = MakeButton("SpeedButton3", QStringLiteral("Изменить категорию"));
+    SpeedButton4 = MakeButton("SpeedButton4", QStringLiteral("Удалить назначение"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm39::AutoFillClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm39::FindNewClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm39::ChangeClick);
@@ -71,7 +60,7 @@ void TForm39::showEvent(QShowEvent* event) {
 }
 
 void TForm39::FormShow() {
-    shown_ = true;
+    MarkShown();
     BusyCursor busy;
     try {
         list_ = LoadCategoryAssignments(Forms::DataModule().IBDatabase1);
@@ -84,18 +73,10 @@ void TForm39::FormShow() {
 }
 
 void TForm39::ShowList(int current) {
-    StringGrid1->setRowCount(int(list_.size()));
-    for (int i = 0; i < int(list_.size()); ++i) {
-        StringGrid1->setItem(i, 0, new QTableWidgetItem(list_[std::size_t(i)].name));
-        StringGrid1->setItem(i, 1, new QTableWidgetItem(list_[std::size_t(i)].category));
-    }
-    if (current >= 0 && current < StringGrid1->rowCount())
-        StringGrid1->selectRow(current);
-}
-
-int TForm39::Selected() const {
-    const QList<QTableWidgetSelectionRange> ranges = StringGrid1->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+    QList<QStringList> rows;
+    for (const CategoryAssignment& row : list_)
+        rows << QStringList{row.name, row.category};
+    ShowRows(rows, current);
 }
 
 CategoryAssignment* TForm39::SelectedAssignment() {
@@ -162,29 +143,8 @@ void TForm39::DeleteClick() {
     ShowList(std::min(row, int(list_.size()) - 1));
 }
 
-void TForm39::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TForm39::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TForm39::FormClose() {
-    if (!shown_)
-        return;
-    shown_ = false;
-    BusyCursor busy;
-    try {
-        SaveCategoryAssignments(Forms::DataModule().IBDatabase1, list_);
-    } catch (const DbError& e) {
-        busy.restore();
-        ShowError(QStringLiteral("Ошибка сохранения категорий"), e.message());
-    }
-    if (auto* main = Forms::As<TForm1>(1))
-        main->RebuildGroupTree();
+void TForm39::StoreList() {
+    SaveCategoryAssignments(Forms::DataModule().IBDatabase1, list_);
 }
 
 TForm40::TForm40(QWidget* parent) : QDialog(parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stock/assignment_window.h"
 #include "stock/goods_assignments.h"
 
 #include <QDialog>
@@ -7,17 +8,16 @@
 
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
 class QToolButton;
 
 // "Назначение категорий": the category of each goods name, kept in CATEGORY whenever the window
 // closes.
-class TForm39 : public QDialog {
+class TForm39 : public AssignmentWindow {
     Q_OBJECT
 public:
     explicit TForm39(QWidget* parent = nullptr);
 
-    QTableWidget* StringGrid1; // "Наименование", "Категория"
+    // StringGrid1: "Наименование", "Категория"
     QToolButton* SpeedButton1; // "Автоформирование списка"
     QToolButton* SpeedButton2; // "Поиск нового товара"
     QToolButton* SpeedButton3; // "Изменить категорию"
@@ -25,7 +25,7 @@ public:
 
     const std::vector<CategoryAssignment>& Assignments() const { return list_; }
     // The row the category window changes.
-    int Selected() const;
+    using AssignmentWindow::Selected;
     CategoryAssignment* SelectedAssignment();
     void ShowList(int current = -1);
 
@@ -37,13 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void StoreList() override;
+    QString StoreErrorCaption() const override {
+        return QStringLiteral("Ошибка сохранения категорий");
+    }
 
 private:
-    void FormClose();
     std::vector<CategoryAssignment> list_;
-    bool shown_ = false;
 };
 
 // "Изменить категорию": the category of the selected row of TForm39, chosen from the category list

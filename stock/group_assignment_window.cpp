@@ -12,42 +12,26 @@
 #include "core/windows/main_window.h"
 #include "stock/group_chooser_window.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TForm88::TForm88(QWidget* parent) : QDialog(parent) {
+TForm88::TForm88(QWidget* parent) : AssignmentWindow(parent) {
     setObjectName(QStringLiteral("Form88"));
     setWindowTitle(QStringLiteral("Назначение групп/подгрупп"));
-    StringGrid1 = new QTableWidget(0, 3, this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setHorizontalHeaderLabels(
+    MakeGrid(
         {QStringLiteral("Наименование"), QStringLiteral("Группа"), QStringLiteral("Подгруппа")});
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    StringGrid1->verticalHeader()->hide();
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm88::ChangeClick);
 
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
-    };
-    SpeedButton1 = button("SpeedButton1", QStringLiteral("Автоформирование списка"));
-    SpeedButton2 = button("SpeedButton2", QStringLiteral("Изменить назначение"));
-    SpeedButton3 = button("SpeedButton3", QStringLiteral("Удалить назначение"));
-    SpeedButton4 = button("SpeedButton4", QStringLiteral("Выполнить назначения"));
+    SpeedButton1 = MakeButton("SpeedButton1", QStringLiteral("Автоформирование списка"));
+    SpeedButton2 = MakeButton("SpeedButton2", QStringLiteral("Изменить назначение"));
+    SpeedButton3 = MakeButton("SpeedButton3", QStringLiteral("Удалить назначение"));
+    SpeedButton4 = MakeButton("SpeedButton4", QStringLiteral("Выполнить назначения"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm88::AutoFillClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm88::ChangeClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm88::DeleteClick);
@@ -75,7 +59,7 @@ void TForm88::showEvent(QShowEvent* event) {
 }
 
 void TForm88::FormShow() {
-    shown_ = true;
+    MarkShown();
     ProgressBar1->setValue(0);
     BusyCursor busy;
     try {
@@ -89,20 +73,10 @@ void TForm88::FormShow() {
 }
 
 void TForm88::ShowList(int current) {
-    StringGrid1->setRowCount(int(list_.size()));
-    for (int i = 0; i < int(list_.size()); ++i) {
-        const GroupAssignment& row = list_[std::size_t(i)];
-        StringGrid1->setItem(i, 0, new QTableWidgetItem(row.name));
-        StringGrid1->setItem(i, 1, new QTableWidgetItem(row.group));
-        StringGrid1->setItem(i, 2, new QTableWidgetItem(row.subgroup));
-    }
-    if (current >= 0 && current < StringGrid1->rowCount())
-        StringGrid1->selectRow(current);
-}
-
-int TForm88::Selected() const {
-    const QList<QTableWidgetSelectionRange> ranges = StringGrid1->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+    QList<QStringList> rows;
+    for (const GroupAssignment& row : list_)
+        rows << QStringList{row.name, row.group, row.subgroup};
+    ShowRows(rows, current);
 }
 
 void TForm88::AutoFillClick() {
@@ -194,27 +168,6 @@ void TForm88::ApplyClick() {
     close();
 }
 
-void TForm88::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TForm88::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TForm88::FormClose() {
-    if (!shown_)
-        return;
-    shown_ = false;
-    BusyCursor busy;
-    try {
-        SaveGroupAssignments(Forms::DataModule().IBDatabase1, list_);
-    } catch (const DbError& e) {
-        busy.restore();
-        ShowError(QStringLiteral("Ошибка"), e.message());
-    }
-    if (auto* main = Forms::As<TForm1>(1))
-        main->RebuildGroupTree();
+void TForm88::StoreList() {
+    SaveGroupAssignments(Forms::DataModule().IBDatabase1, list_);
 }
