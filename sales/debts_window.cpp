@@ -81,10 +81,6 @@ public:
     }
 };
 
-std::vector<Row> ShownRows(QueryModel& model) {
-    return AllRows(model);
-}
-
 } // namespace
 
 TForm22::TForm22(QWidget* parent) : QDialog(parent) {
@@ -279,7 +275,7 @@ std::optional<Row> TForm22::CurrentClientRow() const {
 void TForm22::ClientsTotal() {
     std::vector<Row> rows;
     try {
-        rows = ShownRows(journal());
+        rows = AllRows(journal());
     } catch (const DbError& e) {
         ShowError("Ошибка чтения данных", e.message());
         return;
@@ -423,7 +419,7 @@ void TForm22::SuppliersTotal() {
     std::vector<Row> rows;
     CurrencyRates rates;
     try {
-        rows = ShownRows(*IBQuery2);
+        rows = AllRows(*IBQuery2);
         rates = ReadCurrencyRates(dm().IBDatabase1);
     } catch (const DbError& e) {
         ShowError("Ошибка чтения данных", e.message());

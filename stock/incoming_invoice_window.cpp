@@ -41,6 +41,7 @@ TForm23::TForm23(QWidget* parent) : QDialog(parent) {
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName("DateTimePicker1");
     DateTimePicker1->setReadOnly(true);
+    DateTimePicker1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     DateTimePicker1->setDisplayFormat("dd.MM.yyyy");
     Edit2 = ReadOnlyEdit("Edit2", this);
     Edit3 = ReadOnlyEdit("Edit3", this);
