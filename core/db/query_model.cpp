@@ -2,7 +2,9 @@
 
 #include <QMetaObject>
 #include <QtDebug>
+#include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 namespace {
 
@@ -13,6 +15,8 @@ QueryModel::FetchFailureHandler& DefaultFetchFailureHandler() {
 
 } // namespace
 
+const QString QueryModel::IdListMarker = QStringLiteral("/*ID_LIST*/");
+
 void QueryModel::setDefaultFetchFailureHandler(FetchFailureHandler handler) {
     DefaultFetchFailureHandler() = std::move(handler);
 }
@@ -21,12 +25,22 @@ QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(pare
 
 QueryModel::~QueryModel() = default;
 
+// A list left from the statement before would silently pick the rows of the new one, so a new
+// statement forgets it; a fill of the old list ends here as an ordinary fill's cursor does.
 void QueryModel::setSql(const QString& sql) {
+    sql_ = sql;
+    idList_.reset();
+    fillIds_.reset();
+    chunk_.clear();
     query_.setSql(sql);
 }
 
 const QString& QueryModel::sql() const {
-    return query_.sql();
+    return sql_;
+}
+
+void QueryModel::setIdList(std::shared_ptr<const std::vector<qint64>> ids) {
+    idList_ = std::move(ids);
 }
 
 void QueryModel::setParam(const QString& name, const Value& value) {
@@ -42,14 +56,43 @@ void QueryModel::open() {
     query_.close();
     rows_.clear();
     atEnd_ = true;
+    fillIds_.reset();
+    chunk_.clear();
     try {
         if (onOpen_)
             onOpen_();
-        query_.open();
-        columns_ = query_.columns();
-        atEnd_ = false;
+        const bool marked = sql_.contains(IdListMarker);
+        if (idList_ && !marked)
+            throw DbError(
+                QStringLiteral("Для списка кодов в операторе нет места %1.").arg(IdListMarker));
+        if (!idList_ && marked)
+            throw DbError(
+                QStringLiteral("Оператор ждёт список кодов на месте %1, а список не задан.")
+                    .arg(IdListMarker));
+        if (!idList_) {
+            if (query_.sql() != sql_)
+                query_.setSql(sql_);
+            query_.open();
+            columns_ = query_.columns();
+            atEnd_ = false;
+        } else if (idList_->empty()) {
+            // The grid still lays out its columns: the statement runs once and matches nothing.
+            query_.setSql(QString(sql_).replace(IdListMarker, QStringLiteral("null")));
+            query_.open();
+            query_.close();
+            columns_ = query_.columns();
+        } else {
+            fillIds_ = idList_;
+            fillNext_ = 0;
+            openNextIdChunk();
+            columns_ = query_.columns();
+            atEnd_ = false;
+        }
     } catch (...) {
         columns_ = query_.columns();
+        query_.close();
+        fillIds_.reset();
+        atEnd_ = true;
         endReset();
         throw;
     }
@@ -68,6 +111,8 @@ void QueryModel::close() {
     query_.close();
     rows_.clear();
     columns_.reset();
+    fillIds_.reset();
+    chunk_.clear();
     atEnd_ = true;
     endReset();
 }
@@ -82,7 +127,8 @@ void QueryModel::endReset() {
 }
 
 bool QueryModel::isOpen() const {
-    return columns_ != nullptr && (query_.isOpen() || atEnd_);
+    // A list's cursor is open only while a chunk is read.
+    return columns_ != nullptr && (query_.isOpen() || atEnd_ || fillIds_ != nullptr);
 }
 
 void QueryModel::fetchAll() {
@@ -168,9 +214,24 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
 void QueryModel::fetchBatch() {
     if (atEnd_ || notifying_)
         return;
+    std::exception_ptr failure;
+    std::vector<Row> batch = fillIds_ ? readIdChunks(failure) : readRows(failure);
+    if (!batch.empty()) {
+        const int first = rowCount();
+        notifying_ = true;
+        beginInsertRows({}, first, first + int(batch.size()) - 1);
+        for (Row& r : batch)
+            rows_.push_back(std::move(r));
+        endInsertRows();
+        notifying_ = false;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+std::vector<Row> QueryModel::readRows(std::exception_ptr& failure) {
     std::vector<Row> batch;
     batch.reserve(size_t(batchSize_));
-    std::exception_ptr failure;
     while (int(batch.size()) < batchSize_) {
         try {
             if (!query_.next()) {
@@ -186,17 +247,70 @@ void QueryModel::fetchBatch() {
         }
         batch.push_back(query_.takeRow());
     }
-    if (!batch.empty()) {
-        const int first = rowCount();
-        notifying_ = true;
-        beginInsertRows({}, first, first + int(batch.size()) - 1);
-        for (Row& r : batch)
-            rows_.push_back(std::move(r));
-        endInsertRows();
-        notifying_ = false;
+    return batch;
+}
+
+// Reads whole chunks until one gives rows or the list ends. The engine returns a chunk's rows in
+// its own order; they are put in the order of the list here.
+std::vector<Row> QueryModel::readIdChunks(std::exception_ptr& failure) {
+    std::vector<std::pair<size_t, Row>> placed;
+    try {
+        while (placed.empty()) {
+            if (!query_.isOpen()) {
+                if (fillNext_ >= fillIds_->size())
+                    break;
+                openNextIdChunk();
+            }
+            const int idColumn = query_.columns() ? query_.columns()->indexOf("ID") : -1;
+            if (idColumn < 0)
+                throw DbError(QStringLiteral("Оператор списка кодов не выбирает поле ID."));
+            std::unordered_map<qint64, size_t> place;
+            place.reserve(chunk_.size());
+            for (size_t i = 0; i < chunk_.size(); ++i)
+                place.emplace(chunk_[i], i);
+            while (query_.next()) {
+                Row row = query_.takeRow();
+                const Value& id = row[idColumn];
+                if (id.isNull())
+                    continue;
+                const auto it = place.find(id.toInt());
+                if (it != place.end())
+                    placed.emplace_back(it->second, std::move(row));
+            }
+            query_.close();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+        placed.clear();
+        query_.close();
+        atEnd_ = true;
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (fillNext_ >= fillIds_->size() && !query_.isOpen())
+        atEnd_ = true;
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Row> rows;
+    rows.reserve(placed.size());
+    for (auto& p : placed)
+        rows.push_back(std::move(p.second));
+    return rows;
+}
+
+void QueryModel::openNextIdChunk() {
+    const size_t size = size_t(std::clamp(batchSize_, 1, MaxIdChunk));
+    const size_t end = std::min(fillIds_->size(), fillNext_ + size);
+    chunk_.assign(fillIds_->begin() + std::ptrdiff_t(fillNext_),
+                  fillIds_->begin() + std::ptrdiff_t(end));
+    fillNext_ = end;
+    QString list;
+    list.reserve(qsizetype(chunk_.size()) * 8);
+    for (const qint64 id : chunk_) {
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QString::number(id);
+    }
+    query_.setSql(QString(sql_).replace(IdListMarker, list));
+    query_.open();
 }
 
 void QueryModel::reportFetchFailure(const DbError& error) {

@@ -3,6 +3,7 @@
 #include "query.h"
 
 #include <QAbstractTableModel>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,24 @@
 // fetch-failure handler runs, or the process-wide default one the application installs (the
 // program shows the message under the title "Ошибка чтения данных"). Without either, the
 // message goes to qWarning(). open() and fetchAll(), which code calls, throw DbError instead.
+//
+// ID list: the rows of IDs known in advance (a search index gives them, already in the order to
+// show), fetched in batches like any statement. The statement selects an "ID" column
+// and has IdListMarker where the IDs go:
+//
+//   model.setSql("SELECT * FROM MAINLIST WHERE ID in (/*ID_LIST*/) and (ZCODE CONTAINING :p)");
+//   model.setIdList(ids);
+//   model.setParam("p", text);
+//   model.open();
+//
+// Each batch runs the statement over the next chunk of the list (at most the batch size and
+// never more than MaxIdChunk IDs: Firebird 3 refuses longer IN lists) and appends its rows in
+// the order of the list. An ID without a row (deleted meanwhile, or no longer matching the rest
+// of the statement) is left out; a chunk without any row goes on to the next one, so a batch
+// ends the list only when the IDs run out. A chunk whose statement fails loses all its rows
+// (they arrive unordered, so part of them cannot be placed) and the failure is handled as any
+// other batch's. Parameters are read by every chunk: change them before open(), not between
+// batches.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,8 +52,19 @@ public:
     explicit QueryModel(Database& db, QObject* parent = nullptr);
     ~QueryModel() override;
 
+    static const QString IdListMarker; // "/*ID_LIST*/"
+    static constexpr int MaxIdChunk = 1000;
+
+    // A new statement starts without an ID list: set the list after the statement it belongs
+    // to. A statement with the marker opened without a list, or a list opened with a statement
+    // without the marker, fails open() with DbError.
     void setSql(const QString& sql);
-    const QString& sql() const;
+    const QString& sql() const; // as set, with the marker
+    // The IDs whose rows the next open() shows, in this order (null: the statement's own rows).
+    // An empty list opens with the statement's columns and no rows. The list is shared, not
+    // copied, and the IDs are expected to be distinct.
+    void setIdList(std::shared_ptr<const std::vector<qint64>> ids);
+    const std::shared_ptr<const std::vector<qint64>>& idList() const { return idList_; }
     void setParam(const QString& name, const Value& value);
     void clearParams();
 
@@ -77,8 +107,17 @@ private:
     void endReset();
     // Fetches one batch; on a failure keeps the rows read before it, stops and throws DbError.
     void fetchBatch();
+    std::vector<Row> readRows(std::exception_ptr& failure);
+    std::vector<Row> readIdChunks(std::exception_ptr& failure);
+    void openNextIdChunk();
     void reportFetchFailure(const DbError& error);
     Query query_;
+    QString sql_;
+    std::shared_ptr<const std::vector<qint64>> idList_;
+    // The list of the current fill, and where its next chunk starts.
+    std::shared_ptr<const std::vector<qint64>> fillIds_;
+    size_t fillNext_ = 0;
+    std::vector<qint64> chunk_; // IDs of the chunk whose cursor is open
     std::vector<Row> rows_;
     std::shared_ptr<const Columns> columns_;
     std::vector<DisplayHook> hookByColumn_;

@@ -3,6 +3,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -182,5 +185,297 @@ TEST_F(FetchFailureTest, CodeThatFetchesEverythingGetsTheError) {
     EXPECT_EQ(model.rowCount(), 50);
     EXPECT_FALSE(model.canFetchMore());
 }
+
+// Rows of an ID list known in advance: twenty goods C00000..C00019 (ZCOUNT = i % 3), batches
+// of three. Positions below index that list; Missing stands for an ID no row ever had.
+constexpr int Missing = -1;
+
+class IdListTest : public QueryModelTest {
+protected:
+    void SetUp() override {
+        QueryModelTest::SetUp();
+        fill(20);
+        for (const Row& r : Query(db, "select ID from MAINLIST order by ZCODE").fetchAll())
+            ids.push_back(r["ID"].toInt());
+        model.setBatchSize(3);
+    }
+    std::shared_ptr<const std::vector<qint64>> listOf(const std::vector<int>& positions) const {
+        auto list = std::make_shared<std::vector<qint64>>();
+        for (const int p : positions)
+            list->push_back(p == Missing ? ids.back() + 1000 + qint64(list->size())
+                                         : ids[size_t(p)]);
+        return list;
+    }
+    // Positions of the goods fetched so far, read back from their codes.
+    std::vector<int> shown() const {
+        std::vector<int> out;
+        const int code = model.columnIndex("ZCODE");
+        for (int r = 0; r < model.fetchedRows(); ++r)
+            out.push_back(model.rowAt(r)[code].toText().mid(1).toInt());
+        return out;
+    }
+    std::vector<qint64> ids;
+    QueryModel model{db};
+};
+
+struct IdListCase {
+    const char* name;
+    std::vector<int> list;
+    const char* condition; // the rest of the WHERE
+    Params params;
+    std::vector<int> deleted; // goods deleted after the list was made
+    int firstBatch;           // rows of the first chunk that has any
+    std::vector<int> expected;
+};
+
+void PrintTo(const IdListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IdListOrderTest : public IdListTest, public ::testing::WithParamInterface<IdListCase> {};
+
+TEST_P(IdListOrderTest, ShowsTheRowsInTheOrderOfTheListBatchByBatch) {
+    const IdListCase& c = GetParam();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto list = listOf(c.list);
+    for (const int p : c.deleted)
+        db.execute(QString("delete from MAINLIST where ID = %1").arg(ids[size_t(p)]));
+    const QString sql = QString("select ID, ZCODE, ZCOUNT from MAINLIST where ID in (%1) and (%2)")
+                            .arg(QueryModel::IdListMarker, c.condition);
+    model.setSql(sql);
+    model.setIdList(list);
+    for (const auto& [name, value] : c.params)
+        model.setParam(name, value);
+    model.open();
+    EXPECT_TRUE(model.isOpen());
+    EXPECT_EQ(model.sql(), sql);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "ZCODE");
+    EXPECT_EQ(model.rowCount(), c.firstBatch);
+    // Each batch is one chunk of the list, or the end of it.
+    while (model.canFetchMore()) {
+        const int before = model.rowCount();
+        model.fetchMore();
+        EXPECT_LE(model.rowCount() - before, 3);
+        EXPECT_TRUE(model.rowCount() > before || !model.canFetchMore());
+        EXPECT_TRUE(model.isOpen());
+    }
+    EXPECT_EQ(shown(), c.expected);
+    EXPECT_TRUE(model.isOpen());
+}
+
+const IdListCase IdListCases[] = {
+    {"Descending",
+     {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+     "1 = 1",
+     {},
+     {},
+     3,
+     {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+    {"Shuffled",
+     {7, 2, 19, 0, 11, 5, 16, 3, 9, 14, 1, 18, 6, 12, 4, 17, 10, 8, 13, 15},
+     "1 = 1",
+     {},
+     {},
+     3,
+     {7, 2, 19, 0, 11, 5, 16, 3, 9, 14, 1, 18, 6, 12, 4, 17, 10, 8, 13, 15}},
+    {"PartOfTheGoods", {12, 3, 8}, "1 = 1", {}, {}, 3, {12, 3, 8}},
+    {"FilteredOutByTheRestOfTheWhere",
+     {7, 2, 19, 0, 11, 5, 16, 3, 9, 14, 1, 18, 6, 12, 4, 17, 10, 8, 13, 15},
+     "ZCOUNT <> 1",
+     {},
+     {},
+     1,
+     {2, 0, 11, 5, 3, 9, 14, 18, 6, 12, 17, 8, 15}},
+    {"DeletedAndUnknownIds",
+     {5, Missing, 3, 9, 1, Missing, 0, 2, 4},
+     "1 = 1",
+     {},
+     {3, 2},
+     1,
+     {5, 9, 1, 0, 4}},
+    {"ChunksWithoutRowsAreSkipped",
+     {1, 4, 7, 10, 13, 16, 5, 0, 19, Missing, Missing, Missing, 2},
+     "ZCOUNT <> 1",
+     {},
+     {},
+     2,
+     {5, 0, 2}},
+    {"ChunksOfDeletedGoodsAreSkipped",
+     {3, 4, 5, 6, 7, 8, 19, 18},
+     "1 = 1",
+     {},
+     {3, 4, 5, 6, 7, 8},
+     2,
+     {19, 18}},
+    {"NothingMatches", {1, 4, 7, 10, 13}, "ZCOUNT <> 1", {}, {}, 0, {}},
+    {"EmptyList", {}, "1 = 1", {}, {}, 0, {}},
+    {"NamedParameter",
+     {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+     "ZCODE < :Name_param1 or ZCODE containing :Name_param2",
+     {{"Name_param1", "C00004"}, {"Name_param2", "0015"}},
+     {},
+     1,
+     {15, 3, 2, 1, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(IdList, IdListOrderTest, ::testing::ValuesIn(IdListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IdListTest, FetchAllReadsTheWholeList) {
+    model.setSql("select * from MAINLIST where ID in (" + QueryModel::IdListMarker +
+                 ") and ZCOUNT <> 1");
+    model.setIdList(listOf({1, 4, 7, 10, 13, 16, 19, 0, 3, 6, 9, 12, 15, 18, 2, 5}));
+    model.open();
+    EXPECT_EQ(shown(), (std::vector<int>{0, 3})) << "two chunks without rows before the first";
+    model.fetchAll();
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(shown(), (std::vector<int>{0, 3, 6, 9, 12, 15, 18, 2, 5}));
+}
+
+// Firebird 3 takes at most 1 500 values in an IN list; a long list goes in chunks of 1 000.
+TEST_F(IdListTest, AChunkNeverExceedsAThousandIds) {
+    fill(1480);
+    auto list = std::make_shared<std::vector<qint64>>();
+    for (const Row& r : Query(db, "select ID from MAINLIST order by ID desc").fetchAll())
+        list->push_back(r["ID"].toInt());
+    ASSERT_EQ(list->size(), 1500u);
+    model.setBatchSize(5000);
+    model.setSql("select ID from MAINLIST where ID in (" + QueryModel::IdListMarker + ")");
+    model.setIdList(list);
+    model.open();
+    ASSERT_EQ(model.rowCount(), 1000);
+    EXPECT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    ASSERT_EQ(model.rowCount(), 1500);
+    EXPECT_FALSE(model.canFetchMore());
+    for (int r = 0; r < 1500; ++r)
+        ASSERT_EQ(model.rowAt(r)["ID"].toInt(), (*list)[size_t(r)]) << r;
+}
+
+TEST_F(IdListTest, ANewStatementOrANullListReturnsToTheStatementsOwnRows) {
+    const QString listed =
+        "select ID, ZCODE from MAINLIST where ID in (" + QueryModel::IdListMarker + ")";
+    model.setSql(listed);
+    model.setIdList(listOf({4, 2}));
+    model.open();
+    EXPECT_EQ(shown(), (std::vector<int>{4, 2}));
+
+    model.setIdList(nullptr);
+    model.setSql("select ID, ZCODE from MAINLIST order by ZCODE desc");
+    model.open();
+    model.fetchAll();
+    EXPECT_EQ(model.rowCount(), 20);
+    EXPECT_EQ(shown().front(), 19);
+
+    // The list belongs to the statement it was set for.
+    model.setSql(listed);
+    model.setIdList(listOf({7}));
+    model.setSql("select ID, ZCODE from MAINLIST where ZCOUNT = 0 order by ZCODE");
+    EXPECT_FALSE(model.idList());
+    model.open();
+    model.fetchAll();
+    EXPECT_EQ(shown(), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
+
+    model.setSql(listed);
+    model.setIdList(listOf({7, 1}));
+    model.open();
+    EXPECT_EQ(shown(), (std::vector<int>{7, 1}));
+    model.setIdList(nullptr);
+    EXPECT_THROW(model.open(), DbError) << "the marker waits for a list";
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.canFetchMore());
+}
+
+TEST_F(IdListTest, AStatementThatCannotTakeTheListFailsOpen) {
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString statements[] = {
+        "select ID, ZCODE from MAINLIST",                                            // no marker
+        "select ZCODE from MAINLIST where ID in (" + QueryModel::IdListMarker + ")", // no ID
+        "select ID from MAINLIST where ID in (" + QueryModel::IdListMarker +
+            ") and ZCOUNT / 0 = 1", // its first chunk fails
+    };
+    for (const QString& sql : statements) {
+        model.setSql(sql);
+        model.setIdList(listOf({0, 1, 2, 3, 4, 5}));
+        EXPECT_THROW(model.open(), DbError) << sql.toStdString();
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_FALSE(model.canFetchMore());
+    }
+}
+
+// A chunk after the first fails while the view scrolls: reported, not thrown, as in the
+// statement's own mode.
+struct IdListFailureCase {
+    const char* name;
+    const char* expression; // the third column; :bad is the ID of the eleventh goods
+    bool endAttachments;    // an administrator ends the attachment after two batches
+    bool failsAgain;        // the same list opened again meets the same failure
+};
+
+void PrintTo(const IdListFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IdListFailureTest : public IdListTest,
+                          public ::testing::WithParamInterface<IdListFailureCase> {
+protected:
+    void TearDown() override {
+        QueryModel::setDefaultFetchFailureHandler({});
+        IdListTest::TearDown();
+    }
+};
+
+TEST_P(IdListFailureTest, KeepsTheEarlierChunksStopsAndReports) {
+    const IdListFailureCase& c = GetParam();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy failed(&model, &QueryModel::fetchFailed);
+    std::vector<DbError> handled;
+    model.setFetchFailureHandler([&](const DbError& e) { handled.push_back(e); });
+    model.setSql(QString("select ID, ZCODE, %1 as Q from MAINLIST where ID in (%2)")
+                     .arg(c.expression, QueryModel::IdListMarker));
+    model.setParam("bad", ids[10]);
+    model.setIdList(listOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    model.open();
+    model.fetchMore();
+    model.fetchMore();
+    ASSERT_EQ(model.rowCount(), 9);
+    if (c.endAttachments)
+        EndOtherAttachments(dbPath);
+
+    EXPECT_NO_THROW(model.fetchMore());
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}))
+        << "no row of the failed chunk, whose order is unknown";
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_TRUE(handled.empty()) << "no message box inside the view's own call";
+    ASSERT_TRUE(failed.wait(2000));
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_EQ(handled[0].isConnectionLost(), c.endAttachments)
+        << handled[0].message().toStdString();
+    EXPECT_EQ(failed.first().first().toString(), handled[0].message());
+    model.fetchMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.size(), 1u) << "stopped: nothing more is fetched or reported";
+
+    model.open();
+    if (c.failsAgain) {
+        EXPECT_THROW(model.fetchAll(), DbError) << "code that fetches everything gets the error";
+        EXPECT_EQ(model.rowCount(), 9);
+    } else {
+        model.fetchAll();
+        EXPECT_EQ(model.rowCount(), 20);
+    }
+    EXPECT_FALSE(model.canFetchMore());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.size(), 1u);
+}
+
+const IdListFailureCase IdListFailureCases[] = {
+    {"ARowTheEngineCannotCompute", "100 / (ID - cast(:bad as bigint))", false, true},
+    {"TheAttachmentEnded", "ZCOUNT", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(IdList, IdListFailureTest, ::testing::ValuesIn(IdListFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
