@@ -127,7 +127,7 @@ void QueryModel::endReset() {
 }
 
 bool QueryModel::isOpen() const {
-    // A list's cursor is open only while a chunk is read.
+    // Between the batches of a list no cursor is open: each chunk is read whole.
     return columns_ != nullptr && (query_.isOpen() || atEnd_ || fillIds_ != nullptr);
 }
 
