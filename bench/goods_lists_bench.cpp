@@ -9,11 +9,17 @@
 #include "core/db/query.h"
 #include "core/db/query_model.h"
 #include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_queries.h"
+#include "core/shop/goods_search_index.h"
+#include "core/shop/goods_search_log.h"
 #include "core/shop/goods_tree.h"
 #include "core/shop/price_display.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +37,7 @@ struct SearchText {
     QString text;
 };
 std::vector<SearchText> searches;
+QString indexFile; // the search index of the cached database, kept beside it
 const QString NameTyped = QStringLiteral("фильтр");
 
 double PeakMegabytes() {
@@ -96,6 +103,7 @@ void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
     QueryModel model(db);
     InstallPriceDisplay(model, db, PriceGrid::Goods);
     model.setSql(statement.sql);
+    model.setIdList(statement.ids);
     for (const auto& [name, value] : statement.params)
         model.setParam(name, value);
     model.open();
@@ -162,6 +170,23 @@ void BM_SearchFirstScreen(benchmark::State& state, size_t which) {
     }
 }
 
+// The search as the main window runs it with the workstation's index ready: the index brought
+// up to date, the goods it names read, the first screen shown.
+void BM_SearchIndexed(benchmark::State& state, size_t which) {
+    Database db;
+    db.connect(bench->path());
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
+    const QString text = searches[which].text;
+    for (auto _ : state) {
+        if (!index->catchUp(db))
+            state.SkipWithError("the index is stale");
+        const std::optional<GoodsStatement> indexed = IndexedSearchStatement(db, *index, text);
+        state.counters["indexed"] = indexed ? 1 : 0;
+        state.counters["rows"] = indexed ? double(indexed->ids->size()) : -1;
+        OpenFirstScreen(db, indexed ? *indexed : FirstScreenSearchStatement(text));
+    }
+}
+
 void Register() {
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("BM_CountBare", BM_CountBare)->Unit(ms)->Iterations(iterations);
@@ -192,6 +217,9 @@ void Register() {
                                      i)
             ->Unit(ms)
             ->Iterations(iterations);
+        benchmark::RegisterBenchmark(("BM_SearchIndexed" + name).c_str(), BM_SearchIndexed, i)
+            ->Unit(ms)
+            ->Iterations(iterations * 5);
     }
 }
 
@@ -218,6 +246,18 @@ int main(int argc, char** argv) {
                     {"substring", QStringLiteral("k015")}};
         std::printf("%d goods; code %s, barcode %s\n", goods, qPrintable(searches[1].text),
                     qPrintable(searches[2].text));
+        // The search index, built once like the database and brought up to date at each use.
+        EnsureGoodsSearchLog(db);
+        indexFile = QFileInfo(bench->path()).dir().filePath(QStringLiteral("goods.index"));
+        std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
+        if (!index || !index->catchUp(db)) {
+            index.reset();
+            QElapsedTimer clock;
+            clock.start();
+            GoodsSearchIndex::build(db, indexFile);
+            std::printf("search index built in %.1f s, %.0f MB\n", double(clock.elapsed()) / 1000,
+                        double(QFileInfo(indexFile).size()) / 1048576.0);
+        }
     }
     Register();
     RatioReporter reporter;
@@ -230,6 +270,7 @@ int main(int argc, char** argv) {
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_SearchPart/" + s.name);
         reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_SearchPart/" + s.name);
+        reporter.printRatio("BM_SearchIndexed/" + s.name, "BM_SearchPart/" + s.name);
     }
     std::printf("\nagainst a bare count(*) over every goods row:\n");
     for (const char* ours : {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart",
@@ -238,6 +279,7 @@ int main(int argc, char** argv) {
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");
         reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_CountBare");
+        reporter.printRatio("BM_SearchIndexed/" + s.name, "BM_CountBare");
         reporter.printRatio("BM_SearchPart/" + s.name, "BM_CountBare");
     }
     std::printf("peak memory %.0f MB\n", PeakMegabytes());

@@ -64,6 +64,29 @@ create index IDX_MAINLIST_ZNAME on MAINLIST (ZNAME);
 create index IDX_MAINLIST_TREE on MAINLIST computed by (iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(1) || iif(ZNAME is null, 'N', 'G' || upper(ZNAME)));
 create index IDX_MAINLIST_ZSKLAD on MAINLIST (ZSKLAD);
 
+-- Goods rows whose searched texts changed, with the transaction that changed them: each
+-- workstation's search index reads what was logged since it last looked. Stock and price
+-- changes are not logged. The program adds these to an older database at start-up.
+create table MAINLIST_SEARCH_LOG (TX bigint not null, ID integer not null);
+create index IDX_MAINLIST_SEARCH_LOG_TX on MAINLIST_SEARCH_LOG (TX);
+
+SET TERM ^ ;
+
+create trigger MAINLIST_SEARCH_LOG_AIUD for MAINLIST active after insert or update or delete position 100 as
+begin
+  if (deleting) then
+    insert into MAINLIST_SEARCH_LOG (TX, ID) values (current_transaction, old.ID);
+  else if (inserting) then
+    insert into MAINLIST_SEARCH_LOG (TX, ID) values (current_transaction, new.ID);
+  else if (new.ID is distinct from old.ID or new.ZCODE is distinct from old.ZCODE or new.ZNAME is distinct from old.ZNAME or new.ZBRAND is distinct from old.ZBRAND or new.ZANALOGI is distinct from old.ZANALOGI or new.ZAUTO is distinct from old.ZAUTO or new.ZPRIMECHANIE is distinct from old.ZPRIMECHANIE or new.ZSHTRIHCODE is distinct from old.ZSHTRIHCODE) then begin
+    insert into MAINLIST_SEARCH_LOG (TX, ID) values (current_transaction, new.ID);
+    if (new.ID is distinct from old.ID) then
+      insert into MAINLIST_SEARCH_LOG (TX, ID) values (current_transaction, old.ID);
+  end
+end^
+
+SET TERM ; ^
+
 SET TERM ^ ;
 
 create procedure PROCMAINLIST (

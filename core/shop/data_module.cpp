@@ -1,5 +1,8 @@
 #include "data_module.h"
 
+#include "core/base/settings.h"
+#include "core/shop/goods_search_index.h"
+
 TDataModule11::TDataModule11(QObject* parent)
     : QObject(parent), IBQuery1(new QueryModel(IBDatabase1, this)),
       IBQuery2(new QueryModel(IBDatabase1, this)), IBQuery6(new QueryModel(IBDatabase1, this)) {
@@ -18,6 +21,7 @@ TDataModule11::~TDataModule11() {
 
 void TDataModule11::Disconnect() {
     // Cursors belong to the connection: close them before letting it go.
+    SearchIndex.detach();
     IBQuery1->close();
     IBQuery2->close();
     IBQuery6->close();
@@ -27,6 +31,8 @@ void TDataModule11::Disconnect() {
 void TDataModule11::Connect(const QString& path) {
     Disconnect();
     IBDatabase1.connect(path, User, Password);
+    SearchIndex.attach(IBDatabase1, GoodsSearchIndexFile(SettingsFolder(), DatabaseName()), User,
+                       Password);
 }
 
 std::optional<Row> TDataModule11::CurrentSaleRow() const {

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/query_model.h"
+#include "core/shop/goods_search_service.h"
 
 #include <QObject>
 #include <QString>
@@ -42,6 +43,9 @@ public:
     // act on it.
     int IBQuery6Current = -1;
     std::optional<Row> CurrentSaleRow() const;
+
+    // This workstation's goods search index of the connected database.
+    GoodsSearchService SearchIndex;
 
     static constexpr const char* User = "sysdba";
     static constexpr const char* Password = "tallowbox";

@@ -149,5 +149,7 @@ QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchivePro
                                           "база данных оставлена:\n\n%2")
                                .arg(shown(archive), e.message()));
     }
+    // The search index followed the database that was replaced.
+    dm.SearchIndex.discard();
     return hadFile ? kept : QString();
 }

@@ -3,7 +3,9 @@
 #include "core/db/database.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A statement of the goods grids and its named parameters.
 struct GoodsStatement {
@@ -12,6 +14,9 @@ struct GoodsStatement {
     // The statement a click on a column title re-sorts, when `sql` is a faster form of it that
     // cannot be cut at its "order" (an execute block). Empty: `sql` itself.
     QString sortSql = {};
+    // Goods IDs in the order the list shows them: `sql` then reads the rows of some of them
+    // at a time, with QueryModel::IdListMarker where they go. Empty: an ordinary statement.
+    std::shared_ptr<const std::vector<qint64>> ids = {};
 };
 
 // The first entry of the warehouse list: goods of every warehouse.

@@ -5,6 +5,7 @@
 #include "core/shop/data_module.h"
 #include "core/shop/database_archive.h"
 #include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_search_log.h"
 #include "core/shop/group_conversion.h"
 #include "core/shop/session.h"
 #include "core/startup/database_check.h"
@@ -239,6 +240,9 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     // A database made before the tree's index gets it once (a few seconds on a large catalogue);
     // without it the tree is read by sorting every goods row, as before.
     RunStep([&] { EnsureGoodsIndexes(db); }, unreadable);
+    // The log the search index of each workstation follows; without it searches read every
+    // goods row, as before.
+    RunStep([&] { EnsureGoodsSearchLog(db); }, unreadable);
 
     RunStep([&] { host.RefreshGoods(); }, unreadable);
     QStringList warehouses;
@@ -246,6 +250,8 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     if (unreadable)
         return endOnUnreadable();
     host.FillWarehouses(warehouses);
+    // A missing or stale search index is built in the background while the clerk works.
+    dm.SearchIndex.prepare();
 
     if (const auto& loadMarkup = GetStartupHooks().loadMarkup)
         RunStep(loadMarkup, unreadable);

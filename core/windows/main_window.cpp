@@ -241,6 +241,10 @@ void TForm1::BuildControls() {
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
         StatusBar1->addWidget(StatusPanels[i]);
     }
+    SearchIndexPanel = new QLabel(StatusBar1);
+    SearchIndexPanel->setObjectName("SearchIndexPanel");
+    SearchIndexPanel->hide();
+    StatusBar1->addPermanentWidget(SearchIndexPanel);
     StatusPanels[0]->setText(" Статус:");
     StatusPanels[2]->setMinimumWidth(50);
     Timer2 = new QTimer(this);
@@ -436,6 +440,12 @@ void TForm1::Timer2Timer() {
     const QDateTime now = Now();
     StatusPanels[3]->setText(now.date().toString("dd.MM.yyyy"));
     StatusPanels[4]->setText(now.time().toString("HH:mm:ss"));
+    // Searches read every goods row until the index is ready: say why they are slower.
+    const GoodsSearchService& search = dm().SearchIndex;
+    SearchIndexPanel->setVisible(search.building());
+    if (search.building())
+        SearchIndexPanel->setText(
+            QStringLiteral(" Подготовка поиска: %1% ").arg(search.buildPercent()));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -86,6 +86,7 @@ public:
     QLabel* Image1; // basket picture
     QStatusBar* StatusBar1;
     std::array<QLabel*, 5> StatusPanels; // " Статус:", access, -, date, time
+    QLabel* SearchIndexPanel;            // the progress of a search index being built
     QTimer* Timer2;                      // the clock
     QTimer* ColsWidthTimer;              // writes ColsWidth once the user stops resizing columns
     QTimer* NameTimer; // lists the typed goods name once the clerk pauses (NameTypingPause)
@@ -207,6 +208,7 @@ public:
     // The goods whose barcode or code is the text, shown before the search of every column;
     // false when there are none.
     bool ShowExactHits(const QString& text);
+    std::optional<GoodsStatement> PlanSearch(const QString& text);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);
@@ -292,7 +294,8 @@ private:
     bool KeepCurrentGoods(const GoodsPlace& place); // false: no row is current
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
-                   bool keepCurrent, const QString& sortSql);
+                   bool keepCurrent, const QString& sortSql,
+                   const std::shared_ptr<const std::vector<qint64>>& ids = {});
     void LoadGroupTree();  // throws DbError
     void LoadGoodsNames(); // throws DbError
     void FillAnalogues(const GoodsStatement& statement, const QString& errorTitle);

@@ -4,12 +4,15 @@
 
 #include "core/base/column_widths.h"
 #include "core/base/settings.h"
+#include "core/shop/background_ids.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_queries.h"
 #include "core/shop/goods_tree.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/cancellable_wait.h"
 #include "core/ui/messages.h"
 #include "core/ui/zero_stock_delegate.h"
 
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -47,7 +51,8 @@ void MakeFirstRowCurrent(QTableView* grid) {
 
 bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitle) {
     return FillGoods(statement.sql, &statement.params, errorTitle, false,
-                     statement.sortSql.isEmpty() ? statement.sql : statement.sortSql);
+                     statement.sortSql.isEmpty() ? statement.sql : statement.sortSql,
+                     statement.ids);
 }
 
 // Every filling command: the picture back to "no photo", the goods list reopened on the new
@@ -55,7 +60,8 @@ bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitl
 // analogues emptied. A statement the database refuses leaves the list closed. A new list starts
 // on its first row; a refill of the same list (`keepCurrent`) keeps the clerk's item.
 bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
-                       bool keepCurrent, const QString& sortSql) {
+                       bool keepCurrent, const QString& sortSql,
+                       const std::shared_ptr<const std::vector<qint64>>& ids) {
     BusyCursor busy;
     LoadNoPhoto();
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
@@ -67,6 +73,7 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
     try {
         query.close();
         query.setSql(sql);
+        query.setIdList(ids);
         if (params) {
             query.clearParams();
             for (const auto& [name, value] : *params)
@@ -248,22 +255,57 @@ void TForm1::SpeedButton19Click() {
         ComboBox2->addItem(text);
         ComboBox2->setEditText(text);
     }
-    // A scanned barcode or a typed code is on screen at once through their indexes; the search
-    // of every column (which reads every goods row) then replaces it with the whole result.
-    // Otherwise the name index is walked in order, so a common word fills the first screen at
-    // once; for a code the sort of the few rows found is quicker in all.
-    const bool exact = ShowExactHits(text);
-    if (exact)
-        DBGrid1->viewport()->repaint();
-    const GoodsStatement search = exact ? SearchStatement(text) : FirstScreenSearchStatement(text);
-    const bool found = FillGoods(search, "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
+    const std::optional<GoodsStatement> search = PlanSearch(text);
+    // Stopped by the clerk: the list stays as it was (with the exact hits, if any).
+    const bool found =
+        search && FillGoods(*search, "Ошибка поиска") && dm().IBQuery1->rowCount() > 0;
     if (CheckBox3->isChecked()) {
         // Ready for the next scanned code.
         ComboBox2->setEditText(QString());
         ComboBox2->setFocus();
     }
-    if (!found && dm().IBQuery1->isOpen())
+    if (search && !found && dm().IBQuery1->isOpen())
         ShowInfo("Информация", "Ничего не найдено");
+}
+
+// The workstation's search index names the few goods that can hold the text, and only those are
+// read; a text so many goods hold that the index does not narrow it fills the first screen at
+// once by walking the name index in order. Without the index (still being built, or a database
+// without the log it follows), a scanned barcode or a typed code is on screen at once through
+// their indexes, and the search of every column, which reads every goods row, runs on a
+// connection of its own while the clerk may stop it. Nothing when the clerk stopped it.
+std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
+    {
+        BusyCursor busy;
+        if (GoodsSearchIndex* index = dm().SearchIndex.ready()) {
+            try {
+                if (std::optional<GoodsStatement> indexed =
+                        IndexedSearchStatement(dm().IBDatabase1, *index, text))
+                    return indexed;
+                return FirstScreenSearchStatement(text);
+            } catch (const DbError&) {
+                // the search below then shows what the database says
+            } catch (const std::runtime_error&) {
+                // an unreadable index file: the search reads the goods itself
+            }
+        }
+    }
+    const bool exact = ShowExactHits(text);
+    if (exact)
+        DBGrid1->viewport()->repaint();
+    const GoodsStatement ids = SearchIdsStatement(text);
+    BackgroundIds search(dm().DatabaseName(), TDataModule11::User, TDataModule11::Password, ids.sql,
+                         ids.params);
+    if (!WaitCancellable(
+            this, "Поиск", "Идет поиск товара...", [&] { return search.finished(); },
+            [&] { search.cancel(); }))
+        return std::nullopt;
+    if (search.failure()) // no second connection: the search runs on the window's own
+        return exact ? SearchStatement(text) : FirstScreenSearchStatement(text);
+    GoodsStatement statement = ids;
+    statement.sql = SearchByIdsSql();
+    statement.ids = search.ids();
+    return statement;
 }
 
 bool TForm1::ShowExactHits(const QString& text) {

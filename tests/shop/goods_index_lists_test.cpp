@@ -4,9 +4,12 @@
 // required; where the replaced statement itself leaves the order open (rows whose sort keys
 // tie), its rows are put in one of the orders it may give and the lists must then agree.
 #include "core/db/query.h"
+#include "core/db/query_model.h"
 #include "core/db/transaction.h"
 #include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_queries.h"
+#include "core/shop/goods_search_index.h"
 #include "core/shop/goods_tree.h"
 #include "db_fixture.h"
 
@@ -229,6 +232,61 @@ Listing List(Database& db, const GoodsStatement& statement, const QString& order
     return out;
 }
 
+// The same for a statement over a list of IDs, read the way the goods grid reads it.
+Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& orderBy) {
+    QueryModel model(db);
+    model.setBatchSize(7);
+    model.setSql(statement.sql);
+    model.setIdList(statement.ids);
+    for (const auto& [name, value] : statement.params)
+        model.setParam(name, value);
+    model.open();
+    model.fetchAll();
+    Listing out;
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (int i = 0; i < model.fetchedRows(); ++i) {
+        const Row& r = model.rowAt(i);
+        std::string key = SortKey(Value(r[orderBy].toText().toUpper()));
+        std::string text = r["ID"].toText().rightJustified(8, '0').toStdString();
+        for (const char* column :
+             {"ZCODE", "ZNAME", "ZANALOGI", "ZAUTO", "ZBRAND", "ZDATE", "ZCOUNT", "ZPRIMECHANIE",
+              "ZNAMEPHOTOS", "ZSKLAD", "ZSHTRIHCODE"})
+            text += "|" +
+                    (r[column].isNull() ? std::string("<null>") : r[column].toText().toStdString());
+        out.keys.push_back(key);
+        keyed.emplace_back(key, text);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (auto& k : keyed)
+        out.rows.push_back(k.second);
+    return out;
+}
+
+// Search texts: in names, codes, shelves, notes and brands; letter case; blanks around; a
+// quote; Cyrillic Ё; a barcode (compared whole); texts too short for the index.
+const char* const SearchTexts[] = {
+    "масл",
+    "МАСЛ",
+    "k1-",
+    "K12",
+    "олка 3",
+    "brand3",
+    "ёлк",
+    "ЁЛКА",
+    " масло ",
+    "Масло ",
+    "масло в подарок",
+    "нет такого",
+    "4000042",
+    "40000",
+    "\"ab",
+    "ab",
+    "а",
+    "b c",
+    "Свеча з",
+    " ",
+};
+
 struct Catalogue {
     unsigned seed;
     int goods;
@@ -240,8 +298,10 @@ void PrintTo(const Catalogue& c, std::ostream* out) {
 
 class GoodsIndexListsTest : public DbTest, public ::testing::WithParamInterface<Catalogue> {
 protected:
-    void ExpectSameLists(const char* when) {
+    void ExpectSameLists(const char* when, GoodsSearchIndex* index = nullptr) {
         SCOPED_TRACE(when);
+        if (index)
+            ExpectSameSearchThroughTheIndex(*index);
         EXPECT_EQ(TreeText(BuildGoodsTree(ReadGroupTreeRows(db))),
                   TreeText(TreeOfTheStatement(db)));
 
@@ -289,19 +349,56 @@ protected:
             }
         }
     }
+
+    // The search through the workstation's index gives the search's rows in its order; a text
+    // the index cannot narrow is left to the other statements.
+    void ExpectSameSearchThroughTheIndex(GoodsSearchIndex& index) {
+        QStringList texts;
+        for (const char* text : SearchTexts)
+            texts << QString::fromUtf8(text);
+        Query some(db, "select first 3 ZCODE, ZSHTRIHCODE, ZNAME from MAINLIST order by ID desc");
+        for (const Row& row : some.fetchAll())
+            texts << row[0].toText().toLower() << row[1].toText() << row[2].toText();
+        for (const QString& text : texts) {
+            SCOPED_TRACE("indexed search [" + text.toStdString() + "]");
+            const std::optional<GoodsStatement> indexed = IndexedSearchStatement(db, index, text);
+            if (text.trimmed().isEmpty()) {
+                EXPECT_FALSE(indexed) << "nothing to look for";
+                continue;
+            }
+            ASSERT_TRUE(indexed);
+            EXPECT_EQ(indexed->sortSql, SearchStatement(text).sql);
+            const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
+            const Listing found = ListByIds(db, *indexed, "ZNAME");
+            EXPECT_EQ(found.keys, whole.keys);
+            EXPECT_EQ(found.rows, whole.rows);
+            // The index narrows the search: all but a few of the goods it names are hits (blanks
+            // around a text are left out of what it looks for, and may name many more).
+            if (text == text.trimmed()) {
+                EXPECT_LE(indexed->ids->size(), whole.rows.size() * 2 + 2);
+            }
+        }
+    }
 };
 
 TEST_P(GoodsIndexListsTest, GiveWhatTheStatementsGiveAlsoAfterAnotherWorkstationsChanges) {
     const Catalogue c = GetParam();
     ASSERT_TRUE(HasGoodsTreeIndex(db));
+    ASSERT_TRUE(HasGoodsSearchLog(db));
     std::mt19937 random(c.seed);
     ChangeCatalogue(db, random, c.goods);
-    ExpectSameLists("as generated");
+    const QString file = dir.filePath("search/goods.index");
+    ASSERT_TRUE(GoodsSearchIndex::build(db, file));
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(file);
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(index->catchUp(db));
+    ExpectSameLists("as generated", index.get());
 
     Database other;
     other.connect(dbPath);
     ChangeCatalogue(other, random, c.goods / 4 + 1, c.goods / 5, c.goods / 5);
-    ExpectSameLists("after another connection's inserts, updates and deletes");
+    ASSERT_TRUE(index->catchUp(db));
+    ExpectSameLists("after another connection's inserts, updates and deletes", index.get());
     other.disconnect();
 }
 

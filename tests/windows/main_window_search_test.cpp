@@ -1,5 +1,6 @@
 #include "core/db/query.h"
 #include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_indexed_search.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractItemView>
@@ -22,6 +23,10 @@ public:
     void SetUp() override {
         MainWindowTest::SetUp();
         ShowStarted();
+        // Searches go through the workstation's search index, built in the background from the
+        // start-up on.
+        dm.SearchIndex.waitForBuild();
+        ASSERT_TRUE(dm.SearchIndex.ready()) << dm.SearchIndex.lastFailure().toStdString();
         // Every statement the goods list runs, whatever runs it.
         QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [this] {
             if (dm.IBQuery1->isOpen())
@@ -131,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     t.Type(f.ComboBox2, "bosch");
                                     t.Leave(f.ComboBox2);
                                 },
-                                // A code: its items first, then the whole result.
-                                2, false, nullptr},
+                                1, false, nullptr},
                       BoxAction{"SearchButtonThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox2, "knecht");
@@ -155,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     }
                                     t.Leave(f.ComboBox2);
                                 },
-                                // Each barcode's item first, then the whole result.
-                                6, false, "1"},
+                                3, false, "1"},
                       BoxAction{"NameTypedThenTab",
                                 [](MainWindowSearchTest& t, TForm1& f) {
                                     t.Type(f.ComboBox1, "Свеч");
@@ -181,43 +184,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 1, false, "4"}),
     [](const ::testing::TestParamInfo<BoxAction>& info) { return info.param.name; });
 
-// A barcode or code is shown through its index before the search of every column runs: the
-// grid shows the item before the whole result replaces it, which holds it as well.
+// Through the search index, one fill with the whole result. Without it (a database that does not
+// keep the log the index follows), a barcode or code is shown through its index before the
+// search of every column runs on a connection of its own: the grid shows the item before the
+// whole result replaces it, which holds it as well.
 TEST_F(MainWindowSearchTest, AnExactCodeOrBarcodeIsShownBeforeTheWholeResult) {
     struct Case {
         const char* text;
-        QStringList first; // IDs of the first fill; empty: no first fill
+        QStringList first; // IDs of the first fill without the index; empty: no first fill
         QStringList all;   // IDs of the whole result
     };
     auto sorted = [](QStringList ids) {
         ids.sort();
         return ids;
     };
-    for (const Case& c : {Case{"4009026", {"1"}, {"1"}}, Case{"w712", {"2", "3"}, {"1", "2", "3"}},
-                          Case{"knecht", {}, {"1"}}}) {
-        const QString text = QString::fromUtf8(c.text);
-        QStringList statements;
-        const QMetaObject::Connection watch =
-            QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [&] {
-                if (dm.IBQuery1->isOpen())
-                    statements << dm.IBQuery1->sql();
-            });
-        Search(text);
-        QObject::disconnect(watch);
-        const GoodsStatement exact = ExactSearchStatement(text);
-        QStringList expected;
-        if (!c.first.isEmpty())
-            expected << exact.sql;
-        expected
-            << (c.first.isEmpty() ? FirstScreenSearchStatement(text) : SearchStatement(text)).sql;
-        EXPECT_EQ(statements, expected) << c.text;
-        EXPECT_EQ(sorted(Ids()), c.all) << c.text;
-        Query probe(db, exact.sql);
-        probe.setParams(exact.params);
-        QStringList first;
-        for (probe.open(); probe.next();)
-            first << probe.row()["ID"].toText();
-        EXPECT_EQ(sorted(first), c.first) << c.text;
+    for (bool indexed : {true, false}) {
+        if (!indexed) {
+            db.execute("drop trigger MAINLIST_SEARCH_LOG_AIUD");
+            dm.SearchIndex.attach(dm.IBDatabase1, dir.filePath("other.index"), "SYSDBA",
+                                  "tallowbox");
+        }
+        for (const Case& c :
+             {Case{"4009026", {"1"}, {"1"}}, Case{"w712", {"2", "3"}, {"1", "2", "3"}},
+              Case{"knecht", {}, {"1"}}, Case{"Свеча", {}, {"5"}}}) {
+            SCOPED_TRACE(std::string(indexed ? "indexed " : "without the index ") + c.text);
+            const QString text = QString::fromUtf8(c.text);
+            QStringList statements;
+            const QMetaObject::Connection watch =
+                QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [&] {
+                    if (dm.IBQuery1->isOpen())
+                        statements << dm.IBQuery1->sql();
+                });
+            Search(text);
+            QObject::disconnect(watch);
+            const GoodsStatement exact = ExactSearchStatement(text);
+            QStringList expected;
+            if (!indexed && !c.first.isEmpty())
+                expected << exact.sql;
+            expected << SearchByIdsSql();
+            EXPECT_EQ(statements, expected);
+            EXPECT_EQ(sorted(Ids()), c.all);
+            EXPECT_EQ(dm.SearchIndex.ready() != nullptr, indexed);
+            Query probe(db, exact.sql);
+            probe.setParams(exact.params);
+            QStringList first;
+            for (probe.open(); probe.next();)
+                first << probe.row()["ID"].toText();
+            EXPECT_EQ(sorted(first), c.first);
+        }
     }
 }
 

@@ -1,0 +1,54 @@
+#include "goods_indexed_search.h"
+
+#include "core/db/query.h"
+#include "core/db/query_model.h"
+#include "core/shop/goods_search_index.h"
+
+#include <algorithm>
+
+namespace {
+
+// Goods that hold the text in one of this many rows or more are dense enough in the name
+// index for its walk to fill the first screen at once.
+constexpr qint64 DenseShare = 8;
+constexpr qint64 LeastCandidateLimit = 20000;
+// The engine's upper() of a longer text than this is not asked for.
+constexpr qsizetype LongestIndexedText = 2000;
+
+} // namespace
+
+QString SearchByIdsSql() {
+    // The search's own conditions, limited to the IDs of one screen.
+    const QString part = SearchStatement(QString()).sql;
+    const qsizetype where = part.indexOf(QStringLiteral(" WHERE ")) + 7;
+    const qsizetype order = part.lastIndexOf(QStringLiteral(" order by "));
+    return QStringLiteral("SELECT * FROM MAINLIST WHERE ID in (%1) and %2")
+        .arg(QueryModel::IdListMarker, part.mid(where, order - where));
+}
+
+GoodsStatement SearchIdsStatement(const QString& text) {
+    GoodsStatement part = SearchStatement(text);
+    QString sql = part.sql;
+    sql.replace(QStringLiteral("SELECT * FROM MAINLIST"),
+                QStringLiteral("SELECT ID FROM MAINLIST"));
+    return {sql, std::move(part.params), part.sql};
+}
+
+std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
+                                                     const QString& text) {
+    if (text.size() > LongestIndexedText)
+        return std::nullopt;
+    GoodsStatement part = SearchStatement(text);
+    const QString upper = part.params.front().second.toText();
+    // Upper-cased by the engine, as the index's texts are: "CONTAINING" compares that way.
+    Query q(db, "select upper(cast(:Name_param1 as varchar(2000))) from RDB$DATABASE");
+    q.setParam("Name_param1", upper);
+    const QString engineUpper = q.first().value()[0].toText();
+    const qint64 limit = std::max(index.goodsCount() / DenseShare, LeastCandidateLimit);
+    std::optional<std::vector<qint64>> ids = index.candidates(engineUpper, upper, limit);
+    if (!ids)
+        return std::nullopt;
+    GoodsStatement statement{SearchByIdsSql(), std::move(part.params), part.sql};
+    statement.ids = std::make_shared<const std::vector<qint64>>(std::move(*ids));
+    return statement;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/shop/goods_queries.h"
+
+#include <optional>
+
+class Database;
+class GoodsSearchIndex;
+
+// The search (SearchStatement) over the goods the workstation's search index names: their rows
+// are read with the search's own test, in the order the index gives (that of the search), a
+// screen at a time. Nothing when the index cannot narrow the search: a blank text, or one that so
+// many goods hold that walking the name index fills the first screen at once
+// (FirstScreenSearchStatement).
+std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
+                                                     const QString& text);
+
+// The statement reading the search's rows of some goods IDs.
+QString SearchByIdsSql();
+
+// The search (SearchStatement) giving only the IDs of its rows, in its order; `sortSql` is the
+// search itself.
+GoodsStatement SearchIdsStatement(const QString& text);

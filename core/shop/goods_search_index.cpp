@@ -1,0 +1,349 @@
+#include "goods_search_index.h"
+
+#include "core/db/db_error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <filesystem>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+// Bumped whenever what the file holds changes: an index of another format is rebuilt.
+const char* const Format = "1";
+
+const char* const Tables =
+    "create table meta(key text primary key, value text);"
+    "create table goods(id integer primary key, namekey text, barcode text);"
+    "create index goods_barcode on goods(barcode);"
+    "create table bodies(id integer primary key, body text);"
+    // The texts stay in `bodies`; the index holds only which goods hold each trigram (no
+    // positions: a text is looked for as all of its trigrams, and the database confirms).
+    "create virtual table fts using fts5(body, tokenize = 'trigram case_sensitive 1', "
+    "detail = none, content = 'bodies', content_rowid = 'id');";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int i, qint64 v) { sqlite3_bind_int64(stmt_, i, v); }
+    void bind(int i, const std::optional<QString>& text) {
+        if (!text) {
+            sqlite3_bind_null(stmt_, i);
+            return;
+        }
+        const QByteArray utf8 = text->toUtf8();
+        sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+        return false;
+    }
+    void run() {
+        step();
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    qint64 integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    QString text(int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "SQLite";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+sqlite3* OpenFile(const QString& file, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "SQLite";
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+QString CreatedText(const SearchLogMark& mark) {
+    return mark.created.toString(Qt::ISODateWithMs);
+}
+
+void SetMeta(sqlite3* db, const char* key, const QString& value) {
+    Statement s(db, "insert or replace into meta(key, value) values (?, ?)");
+    s.bind(1, std::optional<QString>(QString::fromUtf8(key)));
+    s.bind(2, std::optional<QString>(value));
+    s.run();
+}
+
+void InsertRow(Statement& goods, Statement& bodies, Statement& fts, const SearchRow& row) {
+    goods.bind(1, row.id);
+    goods.bind(2, row.nameKey);
+    goods.bind(3, row.barcode);
+    goods.run();
+    bodies.bind(1, row.id);
+    bodies.bind(2, std::optional<QString>(row.body));
+    bodies.run();
+    fts.bind(1, row.id);
+    fts.bind(2, std::optional<QString>(row.body));
+    fts.run();
+}
+
+// "Every trigram of the text": each in quotes (a quote inside doubled), joined by AND.
+QString TrigramQuery(const QList<uint>& text) {
+    QSet<QString> seen;
+    QString query;
+    for (qsizetype i = 0; i + 3 <= text.size(); ++i) {
+        const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t*>(&text[i]), 3);
+        if (seen.contains(trigram))
+            continue;
+        seen.insert(trigram);
+        if (!query.isEmpty())
+            query += QStringLiteral(" AND ");
+        query += '"' + QString(trigram).replace('"', QStringLiteral("\"\"")) + '"';
+    }
+    return query;
+}
+
+QString WithoutTrailingBlanks(QString text) {
+    while (text.endsWith(' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+GoodsSearchIndex::GoodsSearchIndex(sqlite3* handle) : db_(handle) {}
+
+GoodsSearchIndex::~GoodsSearchIndex() {
+    sqlite3_close(db_);
+}
+
+std::unique_ptr<GoodsSearchIndex> GoodsSearchIndex::open(const QString& file) {
+    if (!QFile::exists(file))
+        return nullptr;
+    try {
+        std::unique_ptr<GoodsSearchIndex> index(
+            new GoodsSearchIndex(OpenFile(file, SQLITE_OPEN_READWRITE)));
+        if (index->meta("format") != QLatin1String(Format))
+            return nullptr;
+        // Each search notes where the database stands: no wait for the disk on every one. A
+        // note lost with the power only makes the next catch-up read more of the log.
+        index->exec("pragma journal_mode = wal; pragma synchronous = normal;");
+        index->goodsCount_ = index->countGoods();
+        return index;
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+bool GoodsSearchIndex::build(Database& db, const QString& file,
+                             const std::function<void(qint64, qint64)>& progress,
+                             const std::atomic_bool* stop) {
+    // Every change after this reading is read again by the first catch-up.
+    const SearchLogMark mark = ReadSearchLogMark(db);
+    const qint64 total = CountGoods(db);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString building = file + QStringLiteral(".building");
+    QFile::remove(building);
+    sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    bool done = false;
+    try {
+        Exec(out, "pragma journal_mode = off; pragma synchronous = off;");
+        Exec(out, Tables);
+        Exec(out, "begin");
+        {
+            Statement goods(out, "insert into goods(id, namekey, barcode) values (?, ?, ?)");
+            Statement bodies(out, "insert into bodies(id, body) values (?, ?)");
+            Statement fts(out, "insert into fts(rowid, body) values (?, ?)");
+            qint64 count = 0;
+            ReadAllSearchRows(db, [&](SearchRow&& row) {
+                InsertRow(goods, bodies, fts, row);
+                if (++count % 4096 == 0) {
+                    if (stop && stop->load())
+                        return false;
+                    if (progress)
+                        progress(count, std::max(total, count));
+                }
+                return true;
+            });
+            if (!(stop && stop->load())) {
+                SetMeta(out, "format", QString::fromLatin1(Format));
+                SetMeta(out, "created", CreatedText(mark));
+                SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
+                SetMeta(out, "next_transaction", QString::number(mark.nextTransaction));
+                Exec(out, "commit");
+                done = true;
+                if (progress)
+                    progress(std::max(total, count), std::max(total, count));
+            }
+        }
+    } catch (...) {
+        sqlite3_close(out);
+        QFile::remove(building);
+        throw;
+    }
+    sqlite3_close(out);
+    if (!done) {
+        QFile::remove(building);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(building).toStdString(),
+                            QFile::encodeName(file).toStdString(), error);
+    if (error) {
+        QFile::remove(building);
+        throw std::runtime_error(error.message());
+    }
+    return true;
+}
+
+bool GoodsSearchIndex::catchUp(Database& db) {
+    // The mark first: what the log holds of transactions older than its oldest active one is
+    // complete when the log is read after it.
+    const SearchLogMark mark = ReadSearchLogMark(db);
+    if (meta("created") != CreatedText(mark))
+        return false;
+    bool number = false, numberNext = false;
+    const qint64 from = meta("oldest_active").toLongLong(&number);
+    const qint64 next = meta("next_transaction").toLongLong(&numberNext);
+    // A database whose transactions counted back is an older copy put in place of the one
+    // indexed: what it holds is not what the index holds.
+    if (!number || !numberNext || mark.nextTransaction < next)
+        return false;
+    const std::vector<qint64> logged = LoggedGoodsSince(db, from, CatchUpLimit);
+    if (logged.size() > size_t(CatchUpLimit))
+        return false;
+    const std::vector<SearchRow> rows = ReadSearchRows(db, logged);
+    apply(logged, rows, mark);
+    return true;
+}
+
+void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
+                             const SearchLogMark& mark) {
+    if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive) &&
+        meta("next_transaction") == QString::number(mark.nextTransaction))
+        return;
+    exec("begin");
+    try {
+        {
+            Statement old(db_, "select body from bodies where id = ?");
+            Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
+            Statement dropGoods(db_, "delete from goods where id = ?");
+            Statement dropBody(db_, "delete from bodies where id = ?");
+            for (qint64 id : logged) {
+                old.bind(1, id);
+                if (old.step()) {
+                    const QString body = old.text(0);
+                    unindex.bind(1, id);
+                    unindex.bind(2, std::optional<QString>(body));
+                    unindex.run();
+                }
+                old.reset();
+                dropGoods.bind(1, id);
+                dropGoods.run();
+                dropBody.bind(1, id);
+                dropBody.run();
+            }
+        }
+        Statement goods(db_, "insert into goods(id, namekey, barcode) values (?, ?, ?)");
+        Statement bodies(db_, "insert into bodies(id, body) values (?, ?)");
+        Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
+        for (const SearchRow& row : rows)
+            InsertRow(goods, bodies, fts, row);
+        SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
+        SetMeta(db_, "next_transaction", QString::number(mark.nextTransaction));
+        exec("commit");
+    } catch (...) {
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (!logged.empty())
+        goodsCount_ = countGoods();
+}
+
+std::optional<std::vector<qint64>>
+GoodsSearchIndex::candidates(const QString& upperText, const QString& barcode, qint64 limit) {
+    const QString trimmed = upperText.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QList<uint> text = trimmed.toUcs4();
+    std::vector<qint64> ids;
+    if (text.size() < 3) {
+        // No trigram to look up: every text is read, which is still quicker than the database
+        // reading every goods row, and the order comes with it.
+        Statement q(db_, "select id, namekey from goods where id in (select id from bodies where "
+                         "instr(body, ?1) > 0) union select id, namekey from goods where "
+                         "barcode = ?2 order by 2, 1");
+        q.bind(1, std::optional<QString>(trimmed));
+        q.bind(2, std::optional<QString>(WithoutTrailingBlanks(barcode)));
+        while (q.step()) {
+            if (qint64(ids.size()) >= limit)
+                return std::nullopt;
+            ids.push_back(q.integer(0));
+        }
+        return ids;
+    }
+    const QString match = TrigramQuery(text);
+    {
+        Statement count(db_, "select count(*) from fts where fts match ?");
+        count.bind(1, std::optional<QString>(match));
+        if (count.step() && count.integer(0) > limit)
+            return std::nullopt;
+    }
+    Statement q(db_, "select id, namekey from goods where id in (select rowid from fts where fts "
+                     "match ?1) union select id, namekey from goods where barcode = ?2 "
+                     "order by 2, 1");
+    q.bind(1, std::optional<QString>(match));
+    q.bind(2, std::optional<QString>(WithoutTrailingBlanks(barcode)));
+    while (q.step())
+        ids.push_back(q.integer(0));
+    return ids;
+}
+
+void GoodsSearchIndex::exec(const char* sql) {
+    Exec(db_, sql);
+}
+
+QString GoodsSearchIndex::meta(const char* key) {
+    Statement s(db_, "select value from meta where key = ?");
+    s.bind(1, std::optional<QString>(QString::fromUtf8(key)));
+    return s.step() ? s.text(0) : QString();
+}
+
+qint64 GoodsSearchIndex::countGoods() {
+    Statement s(db_, "select count(*) from goods");
+    return s.step() ? s.integer(0) : 0;
+}
+
+QString GoodsSearchIndexFile(const QString& settingsFolder, const QString& connectionString) {
+    const QByteArray hash =
+        QCryptographicHash::hash(connectionString.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(settingsFolder)
+        .filePath(QStringLiteral("search/goods-%1.index").arg(QString::fromLatin1(hash.left(16))));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The database's side of the goods search index every workstation keeps: a log of the goods rows
+// whose searched texts changed, written by a trigger of MAINLIST with the transaction that made
+// the change, and what the index stores of each row, computed by the engine itself so that its
+// letter case matches what "CONTAINING" compares.
+
+extern const QString GoodsSearchLogTable;   // "MAINLIST_SEARCH_LOG"
+extern const QStringList GoodsSearchLogDdl; // table, index, trigger: in this order
+
+bool HasGoodsSearchLog(Database& db);
+// Adds the log to a database made before it existed; false when the database refused (another
+// workstation holding MAINLIST in use, or no right to change the schema): the search then reads
+// the goods the way it always did.
+bool EnsureGoodsSearchLog(Database& db);
+
+// Where the database stands: which database it is (its creation time, new after a restore from
+// an archive) and the oldest transaction still running. Every transaction older than that one
+// has ended, so every change it logged is visible to a statement started after this reading.
+struct SearchLogMark {
+    QDateTime created;
+    qint64 oldestActive = 0;
+    qint64 nextTransaction = 0;
+};
+SearchLogMark ReadSearchLogMark(Database& db);
+
+// The goods IDs logged by transactions from `fromTransaction` on (those still running when the
+// index last looked included), each once, at most `limit` + 1 of them: more than `limit` tells
+// that rebuilding is quicker than catching up.
+std::vector<qint64> LoggedGoodsSince(Database& db, qint64 fromTransaction, int limit);
+
+// What the index keeps of a goods row: the upper-cased name without its blanks at the end (how
+// "order by upper(ZNAME)" compares) and the upper-cased texts "CONTAINING" looks into, joined by
+// a character nobody types; and the barcode without its blanks at the end, which the search
+// compares whole.
+struct SearchRow {
+    qint64 id = 0;
+    std::optional<QString> nameKey; // nothing for a NULL name, which sorts first
+    QString body;
+    std::optional<QString> barcode;
+};
+extern const QChar SearchFieldSeparator; // U+001F
+
+// The rows of these IDs that still exist.
+std::vector<SearchRow> ReadSearchRows(Database& db, const std::vector<qint64>& ids);
+// Every goods row, handed on one at a time (false from `take` stops the reading).
+void ReadAllSearchRows(Database& db, const std::function<bool(SearchRow&&)>& take);
+// How many goods rows there are, for the progress of a rebuild.
+qint64 CountGoods(Database& db);

@@ -1,0 +1,205 @@
+// The workstation's goods search index against the database it follows: what the log of changed
+// goods records, catching up with changes of transactions that were still running, refusing an
+// index of another database, and the background build.
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "core/shop/goods_search_index.h"
+#include "core/shop/goods_search_log.h"
+#include "core/shop/goods_search_service.h"
+#include "db_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+qint64 AddGoods(Database& db, const QString& code, const QString& name,
+                const QString& barcode = {}) {
+    Query q(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZSHTRIHCODE, ZCOUNT) "
+                "values (next value for GEN_MAINLIST_ID, :c, :n, 'Bosch', 'Главный склад', :s, 1) "
+                "returning ID");
+    q.setParam("c", code);
+    q.setParam("n", name);
+    q.setParam("s", barcode.isEmpty() ? Value() : Value(barcode));
+    q.execute();
+    return q.row()[0].toText().toLongLong();
+}
+
+bool Names(GoodsSearchIndex& index, const QString& upperText, qint64 id) {
+    const auto ids = index.candidates(upperText, upperText, 1000000);
+    return ids && std::find(ids->begin(), ids->end(), id) != ids->end();
+}
+
+qint64 LogRows(Database& db) {
+    Query q(db, "select count(*) from MAINLIST_SEARCH_LOG");
+    return q.first().value()[0].toText().toLongLong();
+}
+
+class GoodsSearchIndexTest : public DbTest {
+protected:
+    QString file() const { return dir.filePath("search/goods.index"); }
+    std::unique_ptr<GoodsSearchIndex> built() {
+        EXPECT_TRUE(GoodsSearchIndex::build(db, file()));
+        std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(file());
+        EXPECT_TRUE(index);
+        return index;
+    }
+};
+
+TEST_F(GoodsSearchIndexTest, TheLogHoldsChangesOfSearchedTextsOnly) {
+    const qint64 id = AddGoods(db, "W 413", "Фильтр масляный", "4600000000017");
+    struct Case {
+        const char* what;
+        const char* sql;
+        bool logged;
+    } cases[] = {
+        {"a sale lowers the count", "update MAINLIST set ZCOUNT = ZCOUNT - 1 where ID = %1", false},
+        {"a new price", "update MAINLIST set ZPRODCENA = 10, ZZAKCENA = 5 where ID = %1", false},
+        {"another group", "update MAINLIST set ZNAMEPHOTOS = 'А#Б' where ID = %1", false},
+        {"the same name again", "update MAINLIST set ZNAME = ZNAME where ID = %1", false},
+        {"another name", "update MAINLIST set ZNAME = 'Фильтр воздушный' where ID = %1", true},
+        {"another shelf", "update MAINLIST set ZAUTO = 'Полка 2' where ID = %1", true},
+        {"a note", "update MAINLIST set ZPRIMECHANIE = 'под заказ' where ID = %1", true},
+        {"analogues", "update MAINLIST set ZANALOGI = 'C 2029,' where ID = %1", true},
+        {"another barcode", "update MAINLIST set ZSHTRIHCODE = '1' where ID = %1", true},
+        {"another code", "update MAINLIST set ZCODE = 'W 413/1' where ID = %1", true},
+        {"another brand", "update MAINLIST set ZBRAND = 'Mann' where ID = %1", true},
+        {"deleted", "delete from MAINLIST where ID = %1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = LogRows(db);
+        db.execute(QString::fromUtf8(c.sql).arg(id));
+        EXPECT_EQ(LogRows(db) - before, c.logged ? 1 : 0);
+    }
+}
+
+TEST_F(GoodsSearchIndexTest, FindsWhatWasChangedAfterItWasBuiltAlsoByTransactionsStillRunning) {
+    const qint64 kept = AddGoods(db, "K-1", "Свеча зажигания");
+    const qint64 renamed = AddGoods(db, "K-2", "Ремень ГРМ");
+    const qint64 removed = AddGoods(db, "K-3", "Колодки тормозные");
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    ASSERT_TRUE(index->catchUp(db));
+    EXPECT_TRUE(Names(*index, "СВЕЧА", kept));
+    EXPECT_EQ(index->goodsCount(), 3);
+
+    Database other;
+    other.connect(dbPath);
+    // Another workstation renames an item in a transaction that runs past this catch-up.
+    Transaction running(other, TxKind::Write);
+    Query rename(other, "update MAINLIST set ZNAME = 'Ремень поликлиновой' where ID = :id");
+    rename.setParam("id", Value(renamed));
+    rename.execute(&running);
+    const qint64 added = AddGoods(other, "K-4", "Лампа H7", "4600000000024");
+    db.execute(QStringLiteral("delete from MAINLIST where ID = %1").arg(removed));
+    ASSERT_TRUE(index->catchUp(db));
+    EXPECT_TRUE(Names(*index, "ЛАМПА", added));
+    EXPECT_TRUE(Names(*index, "4600000000024", added)) << "found by its barcode";
+    EXPECT_FALSE(Names(*index, "КОЛОДКИ", removed));
+    EXPECT_EQ(index->goodsCount(), 3);
+
+    running.commit();
+    ASSERT_TRUE(index->catchUp(db));
+    EXPECT_TRUE(Names(*index, "ПОЛИКЛИНОВОЙ", renamed)) << "committed after the last catch-up";
+    other.disconnect();
+
+    // Reopened, the index starts where it was left.
+    index.reset();
+    index = GoodsSearchIndex::open(file());
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(index->catchUp(db));
+    EXPECT_TRUE(Names(*index, "ПОЛИКЛИНОВОЙ", renamed));
+    EXPECT_FALSE(Names(*index, "ГРМ", renamed));
+}
+
+TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
+    AddGoods(db, "K-1", "Свеча зажигания");
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    // Work done after the index was written, then an older copy of the database put in place.
+    for (int i = 0; i < 3; ++i)
+        AddGoods(db, QStringLiteral("N-%1").arg(i), "Новый товар");
+    ASSERT_TRUE(index->catchUp(db));
+    QTemporaryDir older;
+    Database copy;
+    copy.connect(CopyTemplateDatabase(older.path()));
+    EXPECT_FALSE(index->catchUp(copy));
+    copy.disconnect();
+
+    struct Case {
+        const char* what;
+        QByteArray content;
+    } files[] = {{"not a database", "garbage"}, {"empty", ""}};
+    for (const Case& c : files) {
+        SCOPED_TRACE(c.what);
+        QFile broken(dir.filePath("broken.index"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(c.content);
+        broken.close();
+        EXPECT_FALSE(GoodsSearchIndex::open(broken.fileName()));
+    }
+    EXPECT_FALSE(GoodsSearchIndex::open(dir.filePath("missing.index")));
+}
+
+TEST_F(GoodsSearchIndexTest, AStoppedBuildLeavesTheIndexAsItWas) {
+    {
+        Transaction tx(db, TxKind::Write);
+        Query add(db, "insert into MAINLIST (ID, ZCODE, ZNAME) values (next value for "
+                      "GEN_MAINLIST_ID, :c, 'Фильтр')");
+        for (int i = 0; i < 5000; ++i) {
+            add.setParam("c", QStringLiteral("K-%1").arg(i));
+            add.execute(&tx);
+        }
+        tx.commit();
+    }
+    ASSERT_TRUE(built());
+    const QByteArray before = [&] {
+        QFile f(file());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    std::atomic_bool stop{false};
+    qint64 reported = 0;
+    EXPECT_FALSE(GoodsSearchIndex::build(
+        db, file(),
+        [&](qint64 done, qint64 total) {
+            reported = done;
+            EXPECT_EQ(total, 5000);
+            stop = true;
+        },
+        &stop));
+    EXPECT_GT(reported, 0);
+    QFile after(file());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_FALSE(QFile::exists(file() + ".building"));
+}
+
+TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDatabase) {
+    const qint64 first = AddGoods(db, "K-1", "Свеча зажигания");
+    GoodsSearchService service;
+    service.attach(db, file(), "SYSDBA", "tallowbox");
+    EXPECT_FALSE(service.ready()) << "nothing until it is built";
+    service.waitForBuild();
+    EXPECT_TRUE(service.lastFailure().isEmpty()) << service.lastFailure().toStdString();
+    GoodsSearchIndex* index = service.ready();
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(Names(*index, "СВЕЧА", first));
+    const qint64 second = AddGoods(db, "K-2", "Свеча накаливания");
+    index = service.ready();
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(Names(*index, "НАКАЛИВАНИЯ", second));
+
+    // A database without the log (made before it existed) is searched without an index.
+    for (const QString& ddl : {QStringLiteral("drop trigger MAINLIST_SEARCH_LOG_AIUD")})
+        db.execute(ddl);
+    GoodsSearchService older;
+    older.attach(db, dir.filePath("older.index"), "SYSDBA", "tallowbox");
+    EXPECT_FALSE(older.ready());
+    EXPECT_FALSE(older.building());
+    EXPECT_TRUE(EnsureGoodsSearchLog(db));
+    EXPECT_TRUE(HasGoodsSearchLog(db));
+    service.detach();
+}
+
+} // namespace
