@@ -8,10 +8,6 @@
 
 namespace {
 
-// Goods that hold the text in one of this many rows or more are dense enough in the name
-// index for its walk to fill the first screen at once.
-constexpr qint64 DenseShare = 8;
-constexpr qint64 LeastCandidateLimit = 20000;
 // The engine's upper() of a longer text than this is not asked for.
 constexpr qsizetype LongestIndexedText = 2000;
 
@@ -44,8 +40,7 @@ std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIn
     Query q(db, "select upper(cast(:Name_param1 as varchar(2000))) from RDB$DATABASE");
     q.setParam("Name_param1", upper);
     const QString engineUpper = q.first().value()[0].toText();
-    const qint64 limit = std::max(index.goodsCount() / DenseShare, LeastCandidateLimit);
-    std::optional<std::vector<qint64>> ids = index.candidates(engineUpper, upper, limit);
+    std::optional<std::vector<qint64>> ids = index.candidates(engineUpper, upper);
     if (!ids)
         return std::nullopt;
     GoodsStatement statement{SearchByIdsSql(), std::move(part.params), part.sql};

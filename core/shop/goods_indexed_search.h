@@ -9,9 +9,7 @@ class GoodsSearchIndex;
 
 // The search (SearchStatement) over the goods the workstation's search index names: their rows
 // are read with the search's own test, in the order the index gives (that of the search), a
-// screen at a time. Nothing when the index cannot narrow the search: a blank text, or one that so
-// many goods hold that walking the name index fills the first screen at once
-// (FirstScreenSearchStatement).
+// screen at a time. Nothing for a blank text, which the index does not look for.
 std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
                                                      const QString& text);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -13,17 +14,37 @@
 namespace {
 
 // Bumped whenever what the file holds changes: an index of another format is rebuilt.
-const char* const Format = "1";
+const char* const Format = "2";
 
+// Each goods row is indexed under a key that sorts as the search sorts: the place of its
+// upper-cased name among all names in the high half, the ID in the low half. The full-text
+// index gives its hits in key order, so the search's order costs nothing. Places are spread
+// out so that a new name fits between its neighbours; when none is left, the index is rebuilt.
 const char* const Tables =
     "create table meta(key text primary key, value text);"
-    "create table goods(id integer primary key, namekey text, barcode text);"
+    "create table names(namekey text primary key, place integer not null) without rowid;"
+    "create table goods(id integer primary key, rowkey integer not null, barcode text);"
     "create index goods_barcode on goods(barcode);"
-    "create table bodies(id integer primary key, body text);"
+    "create table bodies(rowkey integer primary key, body text);"
     // The texts stay in `bodies`; the index holds only which goods hold each trigram (no
     // positions: a text is looked for as all of its trigrams, and the database confirms).
     "create virtual table fts using fts5(body, tokenize = 'trigram case_sensitive 1', "
-    "detail = none, content = 'bodies', content_rowid = 'id');";
+    "detail = none, content = 'bodies', content_rowid = 'rowkey');";
+
+constexpr qint64 PlaceLimit = qint64(1) << 31; // places are below it; a NULL name has place 0
+
+qint64 RowKey(qint64 place, qint64 id) {
+    return (place << 32) | ((id + (qint64(1) << 31)) & 0xFFFFFFFF);
+}
+
+qint64 IdOfRowKey(qint64 key) {
+    return (key & 0xFFFFFFFF) - (qint64(1) << 31);
+}
+
+// No room left between two names for a new one.
+struct NoPlaceLeft : std::runtime_error {
+    NoPlaceLeft() : std::runtime_error("no place left between goods names") {}
+};
 
 class Statement {
 public:
@@ -61,6 +82,7 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
     qint64 integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    bool isNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     QString text(int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
                                  sqlite3_column_bytes(stmt_, column));
@@ -101,16 +123,17 @@ void SetMeta(sqlite3* db, const char* key, const QString& value) {
     s.run();
 }
 
-void InsertRow(Statement& goods, Statement& bodies, Statement& fts, const SearchRow& row) {
-    goods.bind(1, row.id);
-    goods.bind(2, row.nameKey);
-    goods.bind(3, row.barcode);
+void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, qint64 rowKey,
+               const std::optional<QString>& barcode, const QString& body) {
+    goods.bind(1, id);
+    goods.bind(2, rowKey);
+    goods.bind(3, barcode);
     goods.run();
-    bodies.bind(1, row.id);
-    bodies.bind(2, std::optional<QString>(row.body));
+    bodies.bind(1, rowKey);
+    bodies.bind(2, std::optional<QString>(body));
     bodies.run();
-    fts.bind(1, row.id);
-    fts.bind(2, std::optional<QString>(row.body));
+    fts.bind(1, rowKey);
+    fts.bind(2, std::optional<QString>(body));
     fts.run();
 }
 
@@ -168,40 +191,71 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     // Every change after this reading is read again by the first catch-up.
     const SearchLogMark mark = ReadSearchLogMark(db);
     const qint64 total = CountGoods(db);
+    // The rows read count for 70 %, sorting them into the index for the rest.
+    const qint64 scale = std::max<qint64>(total, 1);
+    auto report = [&](qint64 done) {
+        if (progress)
+            progress(done, scale);
+    };
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QString building = file + QStringLiteral(".building");
     QFile::remove(building);
     sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     bool done = false;
     try {
-        Exec(out, "pragma journal_mode = off; pragma synchronous = off;");
+        Exec(out, "pragma journal_mode = off; pragma synchronous = off; pragma temp_store = file;");
         Exec(out, Tables);
+        Exec(out, "create temp table staging(id integer primary key, namekey text, barcode text, "
+                  "body text)");
         Exec(out, "begin");
         {
-            Statement goods(out, "insert into goods(id, namekey, barcode) values (?, ?, ?)");
-            Statement bodies(out, "insert into bodies(id, body) values (?, ?)");
-            Statement fts(out, "insert into fts(rowid, body) values (?, ?)");
+            Statement staging(out, "insert into staging(id, namekey, barcode, body) values "
+                                   "(?, ?, ?, ?)");
             qint64 count = 0;
             ReadAllSearchRows(db, [&](SearchRow&& row) {
-                InsertRow(goods, bodies, fts, row);
+                staging.bind(1, row.id);
+                staging.bind(2, row.nameKey);
+                staging.bind(3, row.barcode);
+                staging.bind(4, std::optional<QString>(row.body));
+                staging.run();
                 if (++count % 4096 == 0) {
                     if (stop && stop->load())
                         return false;
-                    if (progress)
-                        progress(count, std::max(total, count));
+                    report(std::min(count, total) * 7 / 10);
                 }
                 return true;
             });
-            if (!(stop && stop->load())) {
-                SetMeta(out, "format", QString::fromLatin1(Format));
-                SetMeta(out, "created", CreatedText(mark));
-                SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
-                SetMeta(out, "next_transaction", QString::number(mark.nextTransaction));
-                Exec(out, "commit");
-                done = true;
-                if (progress)
-                    progress(std::max(total, count), std::max(total, count));
+        }
+        if (!(stop && stop->load())) {
+            // Names spread over the places; goods keyed by their name's place.
+            Exec(out, "insert into names(namekey, place) select namekey, row_number() over "
+                      "(order by namekey) from (select distinct namekey from staging where "
+                      "namekey is not null)");
+            qint64 names = 0;
+            {
+                Statement count(out, "select count(*) from names");
+                if (count.step())
+                    names = count.integer(0);
             }
+            Statement spread(out, "update names set place = place * ?");
+            spread.bind(1, std::max<qint64>(1, PlaceLimit / (names + 1)));
+            spread.run();
+            Exec(out, "insert into goods(id, rowkey, barcode) select s.id, (coalesce(n.place, 0) "
+                      "<< 32) | ((s.id + 2147483648) & 4294967295), s.barcode from staging s "
+                      "left join names n on n.namekey = s.namekey");
+            report(total * 8 / 10);
+            Exec(out, "insert into bodies(rowkey, body) select g.rowkey, s.body from goods g "
+                      "join staging s on s.id = g.id order by g.rowkey");
+            Exec(out, "drop table staging");
+            report(total * 9 / 10);
+            Exec(out, "insert into fts(fts) values ('rebuild')");
+            SetMeta(out, "format", QString::fromLatin1(Format));
+            SetMeta(out, "created", CreatedText(mark));
+            SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
+            SetMeta(out, "next_transaction", QString::number(mark.nextTransaction));
+            Exec(out, "commit");
+            done = true;
+            report(scale);
         }
     } catch (...) {
         sqlite3_close(out);
@@ -240,7 +294,11 @@ bool GoodsSearchIndex::catchUp(Database& db) {
     if (logged.size() > size_t(CatchUpLimit))
         return false;
     const std::vector<SearchRow> rows = ReadSearchRows(db, logged);
-    apply(logged, rows, mark);
+    try {
+        apply(logged, rows, mark);
+    } catch (const NoPlaceLeft&) {
+        return false;
+    }
     return true;
 }
 
@@ -252,30 +310,34 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
     exec("begin");
     try {
         {
-            Statement old(db_, "select body from bodies where id = ?");
+            Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
+                               "g.rowkey where g.id = ?");
             Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
             Statement dropGoods(db_, "delete from goods where id = ?");
-            Statement dropBody(db_, "delete from bodies where id = ?");
+            Statement dropBody(db_, "delete from bodies where rowkey = ?");
             for (qint64 id : logged) {
                 old.bind(1, id);
                 if (old.step()) {
-                    const QString body = old.text(0);
-                    unindex.bind(1, id);
+                    const qint64 rowKey = old.integer(0);
+                    const QString body = old.text(1);
+                    old.reset();
+                    unindex.bind(1, rowKey);
                     unindex.bind(2, std::optional<QString>(body));
                     unindex.run();
+                    dropBody.bind(1, rowKey);
+                    dropBody.run();
+                    dropGoods.bind(1, id);
+                    dropGoods.run();
                 }
                 old.reset();
-                dropGoods.bind(1, id);
-                dropGoods.run();
-                dropBody.bind(1, id);
-                dropBody.run();
             }
         }
-        Statement goods(db_, "insert into goods(id, namekey, barcode) values (?, ?, ?)");
-        Statement bodies(db_, "insert into bodies(id, body) values (?, ?)");
+        Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
+        Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
         Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
         for (const SearchRow& row : rows)
-            InsertRow(goods, bodies, fts, row);
+            InsertRow(goods, bodies, fts, row.id, RowKey(placeOf(row.nameKey), row.id), row.barcode,
+                      row.body);
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
         SetMeta(db_, "next_transaction", QString::number(mark.nextTransaction));
         exec("commit");
@@ -287,42 +349,61 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
         goodsCount_ = countGoods();
 }
 
-std::optional<std::vector<qint64>>
-GoodsSearchIndex::candidates(const QString& upperText, const QString& barcode, qint64 limit) {
+// The place of a name; a new name takes the middle of the gap between its neighbours.
+qint64 GoodsSearchIndex::placeOf(const std::optional<QString>& nameKey) {
+    if (!nameKey)
+        return 0;
+    Statement known(db_, "select place from names where namekey = ?");
+    known.bind(1, nameKey);
+    if (known.step())
+        return known.integer(0);
+    Statement before(db_, "select max(place) from names where namekey < ?");
+    before.bind(1, nameKey);
+    const qint64 low = before.step() ? before.integer(0) : 0; // max() of nothing is NULL: 0
+    Statement after(db_, "select min(place) from names where namekey > ?");
+    after.bind(1, nameKey);
+    qint64 high = PlaceLimit;
+    if (after.step() && !after.isNull(0))
+        high = after.integer(0);
+    if (high - low < 2)
+        throw NoPlaceLeft();
+    const qint64 place = low + (high - low) / 2;
+    Statement add(db_, "insert into names(namekey, place) values (?, ?)");
+    add.bind(1, nameKey);
+    add.bind(2, place);
+    add.run();
+    return place;
+}
+
+std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,
+                                                                const QString& barcode) {
     const QString trimmed = upperText.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     const QList<uint> text = trimmed.toUcs4();
-    std::vector<qint64> ids;
-    if (text.size() < 3) {
-        // No trigram to look up: every text is read, which is still quicker than the database
-        // reading every goods row, and the order comes with it.
-        Statement q(db_, "select id, namekey from goods where id in (select id from bodies where "
-                         "instr(body, ?1) > 0) union select id, namekey from goods where "
-                         "barcode = ?2 order by 2, 1");
-        q.bind(1, std::optional<QString>(trimmed));
-        q.bind(2, std::optional<QString>(WithoutTrailingBlanks(barcode)));
-        while (q.step()) {
-            if (qint64(ids.size()) >= limit)
-                return std::nullopt;
-            ids.push_back(q.integer(0));
-        }
-        return ids;
-    }
-    const QString match = TrigramQuery(text);
+    std::vector<qint64> keys;
     {
-        Statement count(db_, "select count(*) from fts where fts match ?");
-        count.bind(1, std::optional<QString>(match));
-        if (count.step() && count.integer(0) > limit)
-            return std::nullopt;
+        // Without a trigram to look up, every text is read: still far quicker than the database
+        // reading every goods row. Either way the keys come in their order.
+        Statement q(db_, text.size() < 3
+                             ? "select rowkey from bodies where instr(body, ?) > 0 order by rowkey"
+                             : "select rowid from fts where fts match ? order by rowid");
+        q.bind(1, std::optional<QString>(text.size() < 3 ? trimmed : TrigramQuery(text)));
+        while (q.step())
+            keys.push_back(q.integer(0));
     }
-    Statement q(db_, "select id, namekey from goods where id in (select rowid from fts where fts "
-                     "match ?1) union select id, namekey from goods where barcode = ?2 "
-                     "order by 2, 1");
-    q.bind(1, std::optional<QString>(match));
-    q.bind(2, std::optional<QString>(WithoutTrailingBlanks(barcode)));
-    while (q.step())
-        ids.push_back(q.integer(0));
+    Statement byBarcode(db_, "select rowkey from goods where barcode = ?");
+    byBarcode.bind(1, std::optional<QString>(WithoutTrailingBlanks(barcode)));
+    while (byBarcode.step()) {
+        const qint64 key = byBarcode.integer(0);
+        const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at == keys.end() || *at != key)
+            keys.insert(at, key);
+    }
+    std::vector<qint64> ids;
+    ids.reserve(keys.size());
+    for (qint64 key : keys)
+        ids.push_back(IdOfRowKey(key));
     return ids;
 }
 

@@ -46,9 +46,8 @@ public:
 
     // The goods that may hold `upperText` (upper-cased by the engine) in a searched text, or
     // whose barcode is `barcode`, ordered as "order by upper(ZNAME)" orders them (ties by ID).
-    // Nothing when `upperText` is blank, or when more than `limit` goods qualify.
-    std::optional<std::vector<qint64>> candidates(const QString& upperText, const QString& barcode,
-                                                  qint64 limit);
+    // Nothing when `upperText` is blank.
+    std::optional<std::vector<qint64>> candidates(const QString& upperText, const QString& barcode);
 
     // Goods rows in the index.
     qint64 goodsCount() const { return goodsCount_; }
@@ -62,6 +61,7 @@ private:
     void apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
                const SearchLogMark& mark);
     QString meta(const char* key);
+    qint64 placeOf(const std::optional<QString>& nameKey);
     qint64 countGoods();
 
     sqlite3* db_;

@@ -27,7 +27,7 @@ qint64 AddGoods(Database& db, const QString& code, const QString& name,
 }
 
 bool Names(GoodsSearchIndex& index, const QString& upperText, qint64 id) {
-    const auto ids = index.candidates(upperText, upperText, 1000000);
+    const auto ids = index.candidates(upperText, upperText);
     return ids && std::find(ids->begin(), ids->end(), id) != ids->end();
 }
 
@@ -111,6 +111,35 @@ TEST_F(GoodsSearchIndexTest, FindsWhatWasChangedAfterItWasBuiltAlsoByTransaction
     ASSERT_TRUE(index->catchUp(db));
     EXPECT_TRUE(Names(*index, "ПОЛИКЛИНОВОЙ", renamed));
     EXPECT_FALSE(Names(*index, "ГРМ", renamed));
+}
+
+// New names take places between their neighbours so that hits keep coming in the search's
+// order; names crowding one gap until no place is left make the index ask to be rebuilt.
+TEST_F(GoodsSearchIndexTest, NewNamesKeepTheOrderUntilTheIndexMustBeRebuilt) {
+    AddGoods(db, "K-A", "A фара");
+    AddGoods(db, "K-B", "B фара");
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    std::vector<qint64> expected; // IDs in the order of their names
+    const qint64 first = 1;
+    bool rebuilt = false;
+    for (int k = 1; k < 64 && !rebuilt; ++k) {
+        const qint64 id = AddGoods(db, QStringLiteral("N-%1").arg(k),
+                                   "A" + QString(k, u'a') + QStringLiteral(" фара"));
+        expected.push_back(id);
+        if (!index->catchUp(db)) {
+            rebuilt = true;
+            index.reset();
+            index = built();
+            ASSERT_TRUE(index->catchUp(db));
+        }
+        std::optional<std::vector<qint64>> ids = index->candidates("ФАРА", "ФАРА");
+        ASSERT_TRUE(ids);
+        std::vector<qint64> all = {first};
+        all.insert(all.end(), expected.begin(), expected.end());
+        all.push_back(2);
+        EXPECT_EQ(*ids, all) << "after name " << k;
+    }
+    EXPECT_TRUE(rebuilt) << "one gap holds only so many names";
 }
 
 TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
