@@ -69,6 +69,8 @@ create index IDX_MAINLIST_ZSKLAD on MAINLIST (ZSKLAD);
 -- changes are not logged. The program adds these to an older database at start-up.
 create table MAINLIST_SEARCH_LOG (TX bigint not null, ID integer not null);
 create index IDX_MAINLIST_SEARCH_LOG_TX on MAINLIST_SEARCH_LOG (TX);
+-- Set anew whenever an archive is put in place of the database: the indexes then start over.
+create sequence GEN_MAINLIST_SEARCH_EPOCH;
 
 SET TERM ^ ;
 

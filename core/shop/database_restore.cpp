@@ -5,6 +5,7 @@
 #include "core/shop/data_module.h"
 #include "core/shop/database_archive.h"
 #include "core/shop/database_files.h"
+#include "core/shop/goods_search_log.h"
 
 #include <QDate>
 #include <QDir>
@@ -149,7 +150,12 @@ QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchivePro
                                           "база данных оставлена:\n\n%2")
                                .arg(shown(archive), e.message()));
     }
-    // The search index followed the database that was replaced.
+    // Every workstation's search index followed the database that was replaced.
+    try {
+        NewSearchLogEpoch(dm.IBDatabase1);
+    } catch (const DbError&) {
+        // a database without the log: no workstation keeps an index of it
+    }
     dm.SearchIndex.discard();
     return hadFile ? kept : QString();
 }

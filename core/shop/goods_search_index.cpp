@@ -14,7 +14,7 @@
 namespace {
 
 // Bumped whenever what the file holds changes: an index of another format is rebuilt.
-const char* const Format = "2";
+const char* const Format = "3";
 
 // Each goods row is indexed under a key that sorts as the search sorts: the place of its
 // upper-cased name among all names in the high half, the ID in the low half. The full-text
@@ -252,7 +252,7 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
             SetMeta(out, "format", QString::fromLatin1(Format));
             SetMeta(out, "created", CreatedText(mark));
             SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
-            SetMeta(out, "next_transaction", QString::number(mark.nextTransaction));
+            SetMeta(out, "epoch", QString::number(mark.epoch));
             Exec(out, "commit");
             done = true;
             report(scale);
@@ -267,6 +267,9 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
         QFile::remove(building);
         return false;
     }
+    // The journal of the file replaced must not be read into the new one.
+    for (const char* journal : {"-wal", "-shm"})
+        QFile::remove(file + QLatin1String(journal));
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(building).toStdString(),
                             QFile::encodeName(file).toStdString(), error);
@@ -283,12 +286,11 @@ bool GoodsSearchIndex::catchUp(Database& db) {
     const SearchLogMark mark = ReadSearchLogMark(db);
     if (meta("created") != CreatedText(mark))
         return false;
-    bool number = false, numberNext = false;
+    if (meta("epoch") != QString::number(mark.epoch))
+        return false;
+    bool number = false;
     const qint64 from = meta("oldest_active").toLongLong(&number);
-    const qint64 next = meta("next_transaction").toLongLong(&numberNext);
-    // A database whose transactions counted back is an older copy put in place of the one
-    // indexed: what it holds is not what the index holds.
-    if (!number || !numberNext || mark.nextTransaction < next)
+    if (!number)
         return false;
     const std::vector<qint64> logged = LoggedGoodsSince(db, from, CatchUpLimit);
     if (logged.size() > size_t(CatchUpLimit))
@@ -304,8 +306,7 @@ bool GoodsSearchIndex::catchUp(Database& db) {
 
 void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
                              const SearchLogMark& mark) {
-    if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive) &&
-        meta("next_transaction") == QString::number(mark.nextTransaction))
+    if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive))
         return;
     exec("begin");
     try {
@@ -339,7 +340,6 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
             InsertRow(goods, bodies, fts, row.id, RowKey(placeOf(row.nameKey), row.id), row.barcode,
                       row.body);
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
-        SetMeta(db_, "next_transaction", QString::number(mark.nextTransaction));
         exec("commit");
     } catch (...) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);

@@ -2,7 +2,9 @@
 
 #include "core/db/query.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -63,41 +65,65 @@ const QString GoodsSearchLogTable = QStringLiteral("MAINLIST_SEARCH_LOG");
 const QStringList GoodsSearchLogDdl = {
     QStringLiteral("create table MAINLIST_SEARCH_LOG (TX bigint not null, ID integer not null)"),
     QStringLiteral("create index IDX_MAINLIST_SEARCH_LOG_TX on MAINLIST_SEARCH_LOG (TX)"),
+    QStringLiteral("create sequence GEN_MAINLIST_SEARCH_EPOCH"),
     TriggerDdl,
 };
 const QChar SearchFieldSeparator = QChar(0x1F);
 
+namespace {
+
+// Which of the log's parts the database has, in the order of GoodsSearchLogDdl.
+std::vector<bool> SearchLogParts(Database& db) {
+    const char* const checks[] = {
+        "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'MAINLIST_SEARCH_LOG'",
+        "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'IDX_MAINLIST_SEARCH_LOG_TX'",
+        "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_MAINLIST_SEARCH_EPOCH'",
+        "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'MAINLIST_SEARCH_LOG_AIUD' and "
+        "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0",
+    };
+    std::vector<bool> parts;
+    for (const char* check : checks) {
+        Query q(db, check);
+        parts.push_back(q.first().has_value());
+    }
+    return parts;
+}
+
+} // namespace
+
 bool HasGoodsSearchLog(Database& db) {
-    Query q(db, "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'MAINLIST_SEARCH_LOG_AIUD' "
-                "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0");
-    return q.first().has_value();
+    const std::vector<bool> parts = SearchLogParts(db);
+    return std::all_of(parts.begin(), parts.end(), [](bool part) { return part; });
 }
 
 bool EnsureGoodsSearchLog(Database& db) {
-    if (HasGoodsSearchLog(db))
-        return true;
     try {
-        Query table(db, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = "
-                        "'MAINLIST_SEARCH_LOG'");
-        const bool hasTable = table.first().has_value();
-        for (int i = hasTable ? 2 : 0; i < GoodsSearchLogDdl.size(); ++i)
-            db.execute(GoodsSearchLogDdl[i]);
+        const std::vector<bool> parts = SearchLogParts(db);
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (!parts[i])
+                db.execute(GoodsSearchLogDdl[int(i)]);
     } catch (const DbError&) {
         return false;
     }
     return true;
 }
 
+void NewSearchLogEpoch(Database& db) {
+    const qint64 epoch = qint64(QRandomGenerator::global()->generate64() >> 2) + 1;
+    db.execute(
+        QStringLiteral("alter sequence GEN_MAINLIST_SEARCH_EPOCH restart with %1").arg(epoch));
+}
+
 SearchLogMark ReadSearchLogMark(Database& db) {
-    Query q(db, "select MON$CREATION_DATE, MON$OLDEST_ACTIVE, MON$NEXT_TRANSACTION from "
-                "MON$DATABASE");
+    Query q(db, "select MON$CREATION_DATE, MON$OLDEST_ACTIVE, gen_id(GEN_MAINLIST_SEARCH_EPOCH, "
+                "0) from MON$DATABASE");
     const std::optional<Row> row = q.first();
     SearchLogMark mark;
     if (!row)
         return mark;
     mark.created = (*row)[0].toDateTime();
     mark.oldestActive = (*row)[1].toText().toLongLong();
-    mark.nextTransaction = (*row)[2].toText().toLongLong();
+    mark.epoch = (*row)[2].toText().toLongLong();
     return mark;
 }
 

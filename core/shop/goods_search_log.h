@@ -14,21 +14,25 @@ class Database;
 // letter case matches what "CONTAINING" compares.
 
 extern const QString GoodsSearchLogTable;   // "MAINLIST_SEARCH_LOG"
-extern const QStringList GoodsSearchLogDdl; // table, index, trigger: in this order
+extern const QStringList GoodsSearchLogDdl; // table, index, epoch sequence, trigger: in this order
 
 bool HasGoodsSearchLog(Database& db);
-// Adds the log to a database made before it existed; false when the database refused (another
-// workstation holding MAINLIST in use, or no right to change the schema): the search then reads
-// the goods the way it always did.
+// Adds what is missing of the log to a database made before it existed; false when the database
+// refused (another workstation holding MAINLIST in use, or no right to change the schema): the
+// search then reads the goods the way it always did.
 bool EnsureGoodsSearchLog(Database& db);
+// Marks the database as another one for every search index: after an archive was put in place
+// of it, the indexes of the workstations hold what the replaced database held.
+void NewSearchLogEpoch(Database& db);
 
 // Where the database stands: which database it is (its creation time, new after a restore from
-// an archive) and the oldest transaction still running. Every transaction older than that one
-// has ended, so every change it logged is visible to a statement started after this reading.
+// a backup; its epoch, new after an archive was put in place) and the oldest transaction still
+// running. Every transaction older than that one has ended, so every change it logged is visible
+// to a statement started after this reading.
 struct SearchLogMark {
     QDateTime created;
     qint64 oldestActive = 0;
-    qint64 nextTransaction = 0;
+    qint64 epoch = 0;
 };
 SearchLogMark ReadSearchLogMark(Database& db);
 

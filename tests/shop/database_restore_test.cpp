@@ -1,7 +1,9 @@
 #include "core/base/archive.h"
 #include "core/base/clock.h"
+#include "core/base/settings.h"
 #include "core/shop/database_archive.h"
 #include "core/shop/database_restore.h"
+#include "core/shop/goods_search_index.h"
 #include "startup/startup_fixture.h"
 
 #include <QDir>
@@ -65,6 +67,30 @@ TEST_F(DatabaseRestore, TheArchivesDataIsBackAndTheReplacedFileKept) {
     Database old;
     old.connect(kept);
     EXPECT_EQ(Query(old, "select count(*) from MAINLIST").first().value()[0].toInt(), 2);
+}
+
+// Every workstation's search index followed the database that was replaced: this one's is thrown
+// away, another's refuses to catch up (and is then rebuilt).
+TEST_F(DatabaseRestore, SearchIndexesOfTheReplacedDatabaseAreNotUsed) {
+    const QString otherFile = QDir(folder).filePath("other.index");
+    ASSERT_TRUE(GoodsSearchIndex::build(dm.IBDatabase1, otherFile));
+    std::unique_ptr<GoodsSearchIndex> other = GoodsSearchIndex::open(otherFile);
+    ASSERT_TRUE(other);
+    dm.SearchIndex.prepare();
+    dm.SearchIndex.waitForBuild();
+    ASSERT_TRUE(dm.SearchIndex.ready());
+    const QString own = GoodsSearchIndexFile(SettingsFolder(), dm.DatabaseName());
+    ASSERT_TRUE(QFile::exists(own));
+
+    RestoreDatabase(dm, "29.02.2024");
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_FALSE(other->catchUp(dm.IBDatabase1));
+    dm.SearchIndex.prepare();
+    dm.SearchIndex.waitForBuild();
+    GoodsSearchIndex* rebuilt = dm.SearchIndex.ready();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->candidates("LATER", "LATER"), std::vector<qint64>{});
+    EXPECT_EQ(rebuilt->candidates("ARCHIVED", "ARCHIVED"), std::vector<qint64>{1});
 }
 
 TEST_F(DatabaseRestore, ABadArchiveLeavesTheDatabaseConnectedAndUntouched) {

@@ -145,15 +145,18 @@ TEST_F(GoodsSearchIndexTest, NewNamesKeepTheOrderUntilTheIndexMustBeRebuilt) {
 TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
     AddGoods(db, "K-1", "Свеча зажигания");
     std::unique_ptr<GoodsSearchIndex> index = built();
-    // Work done after the index was written, then an older copy of the database put in place.
-    for (int i = 0; i < 3; ++i)
-        AddGoods(db, QStringLiteral("N-%1").arg(i), "Новый товар");
     ASSERT_TRUE(index->catchUp(db));
-    QTemporaryDir older;
-    Database copy;
-    copy.connect(CopyTemplateDatabase(older.path()));
-    EXPECT_FALSE(index->catchUp(copy));
-    copy.disconnect();
+    // Another database made on its own (its creation time differs).
+    QTemporaryDir elsewhere;
+    Database other;
+    other.connect(CopyTemplateDatabase(elsewhere.path(), Template::Schema));
+    EXPECT_FALSE(index->catchUp(other));
+    other.disconnect();
+    // An archive put in place of this one.
+    NewSearchLogEpoch(db);
+    EXPECT_FALSE(index->catchUp(db));
+    index = built();
+    EXPECT_TRUE(index->catchUp(db)) << "until it is rebuilt";
 
     struct Case {
         const char* what;
@@ -219,16 +222,31 @@ TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDat
     ASSERT_TRUE(index);
     EXPECT_TRUE(Names(*index, "НАКАЛИВАНИЯ", second));
 
-    // A database without the log (made before it existed) is searched without an index.
-    for (const QString& ddl : {QStringLiteral("drop trigger MAINLIST_SEARCH_LOG_AIUD")})
-        db.execute(ddl);
-    GoodsSearchService older;
-    older.attach(db, dir.filePath("older.index"), "SYSDBA", "tallowbox");
-    EXPECT_FALSE(older.ready());
-    EXPECT_FALSE(older.building());
-    EXPECT_TRUE(EnsureGoodsSearchLog(db));
-    EXPECT_TRUE(HasGoodsSearchLog(db));
     service.detach();
+
+    // A database without the log, or without a part of it (made before it existed), is searched
+    // without an index until the start-up adds what is missing.
+    const std::vector<QStringList> olderDatabases = {
+        {"drop trigger MAINLIST_SEARCH_LOG_AIUD"},
+        {"drop sequence GEN_MAINLIST_SEARCH_EPOCH"},
+        {"drop trigger MAINLIST_SEARCH_LOG_AIUD", "drop index IDX_MAINLIST_SEARCH_LOG_TX",
+         "drop table MAINLIST_SEARCH_LOG", "drop sequence GEN_MAINLIST_SEARCH_EPOCH"},
+    };
+    for (const QStringList& drops : olderDatabases) {
+        SCOPED_TRACE(drops.join("; ").toStdString());
+        for (const QString& drop : drops)
+            db.execute(drop);
+        EXPECT_FALSE(HasGoodsSearchLog(db));
+        GoodsSearchService older;
+        older.attach(db, dir.filePath("older.index"), "SYSDBA", "tallowbox");
+        EXPECT_FALSE(older.ready());
+        EXPECT_FALSE(older.building());
+        EXPECT_TRUE(EnsureGoodsSearchLog(db));
+        EXPECT_TRUE(HasGoodsSearchLog(db));
+        const qint64 before = LogRows(db);
+        AddGoods(db, "K-9", "Лампа");
+        EXPECT_EQ(LogRows(db), before + 1) << "the log is written again";
+    }
 }
 
 } // namespace
