@@ -192,6 +192,8 @@ void ArchiveDatabase(TDataModule11& dm, const ArchiveOptions& options) {
     if (DatabaseUnreadable())
         throw ArchiveError(QStringLiteral("Копия базы данных не сделана: при запуске программы "
                                           "базу данных не удалось прочитать."));
+    // The search index's own connection is no other workstation.
+    dm.SearchIndex.stopBuild();
     const QString folder = QDir::currentPath();
     const QString source = LocalDatabaseFile(folder);
     if (!QFileInfo(source).isFile())

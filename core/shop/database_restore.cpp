@@ -81,6 +81,8 @@ QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchivePro
         throw ArchiveError(QStringLiteral(
             "Восстановление БД выполняется только на сервере: база данных этого рабочего места "
             "находится на другом компьютере."));
+    // The search index's own connection is no other workstation.
+    dm.SearchIndex.stopBuild();
     const QString folder = QDir::currentPath();
     const QString target = LocalDatabaseFile(folder);
     const QString archive = QDir(folder).absoluteFilePath(ArchiveFileOf(text));

@@ -201,6 +201,12 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     const QString building = file + QStringLiteral(".building");
     QFile::remove(building);
     sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The long statements of the last steps end early too when asked to stop.
+    if (stop)
+        sqlite3_progress_handler(
+            out, 100000,
+            [](void* flag) { return static_cast<const std::atomic_bool*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic_bool*>(stop));
     bool done = false;
     try {
         Exec(out, "pragma journal_mode = off; pragma synchronous = off; pragma temp_store = file;");
@@ -260,6 +266,8 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     } catch (...) {
         sqlite3_close(out);
         QFile::remove(building);
+        if (stop && stop->load())
+            return false;
         throw;
     }
     sqlite3_close(out);

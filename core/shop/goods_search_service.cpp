@@ -123,6 +123,11 @@ void GoodsSearchService::waitForBuild() {
     join();
 }
 
+void GoodsSearchService::stopBuild() {
+    stop_ = true;
+    join();
+}
+
 QString GoodsSearchService::lastFailure() const {
     return finished_.load() || !thread_.joinable() ? failure_ : QString();
 }

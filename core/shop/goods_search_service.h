@@ -35,6 +35,8 @@ public:
     GoodsSearchIndex* ready();
     // Waits for a build under way to end.
     void waitForBuild();
+    // Stops a build under way and waits for it; the next search starts it again.
+    void stopBuild();
 
     bool building() const { return thread_.joinable() && !finished_.load(); }
     // Percent of the goods a build under way has indexed.

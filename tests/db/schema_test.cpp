@@ -15,11 +15,19 @@
 
 namespace {
 
-QStringList TableNames(bool withUpgrades) {
+// The shop's tables, each with its generator and write procedure.
+QStringList ShopTableNames(bool withUpgrades) {
     QStringList names;
     for (const TableLayout& t : kTables)
         if (withUpgrades || !t.fromUpgrade)
             names << t.table;
+    names.sort();
+    return names;
+}
+
+// Every table: the shop's and the log the goods search indexes follow.
+QStringList TableNames(bool withUpgrades) {
+    QStringList names = ShopTableNames(withUpgrades) << "MAINLIST_SEARCH_LOG";
     names.sort();
     return names;
 }
@@ -110,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(AllTables, TableLayoutTest, ::testing::ValuesIn(kTables
                          [](const auto& info) { return std::string(info.param.table); });
 
 TEST_F(UpgradedDatabaseTest, HasExactlyTheKnownTablesAndOneProcedureEach) {
-    const QStringList tables = TableNames(true);
-    EXPECT_EQ(UserTables(db), tables);
+    EXPECT_EQ(UserTables(db), TableNames(true));
+    const QStringList tables = ShopTableNames(true);
     QStringList procedures;
     for (const QString& t : tables)
         procedures << "PROC" + t;

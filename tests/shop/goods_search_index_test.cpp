@@ -190,21 +190,27 @@ TEST_F(GoodsSearchIndexTest, AStoppedBuildLeavesTheIndexAsItWas) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    std::atomic_bool stop{false};
-    qint64 reported = 0;
-    EXPECT_FALSE(GoodsSearchIndex::build(
-        db, file(),
-        [&](qint64 done, qint64 total) {
-            reported = done;
-            EXPECT_EQ(total, 5000);
-            stop = true;
-        },
-        &stop));
-    EXPECT_GT(reported, 0);
-    QFile after(file());
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
-    EXPECT_FALSE(QFile::exists(file() + ".building"));
+    // Stopped while the rows are read, and while they are sorted into the index.
+    for (const qint64 stopAt : {qint64(1), qint64(5000 * 8 / 10)}) {
+        SCOPED_TRACE(stopAt);
+        std::atomic_bool stop{false};
+        qint64 reported = 0;
+        EXPECT_FALSE(GoodsSearchIndex::build(
+            db, file(),
+            [&](qint64 done, qint64 total) {
+                reported = done;
+                EXPECT_EQ(total, 5000);
+                if (done >= stopAt)
+                    stop = true;
+            },
+            &stop));
+        EXPECT_GE(reported, stopAt);
+        EXPECT_LT(reported, 5000) << "stopped before the end";
+        QFile after(file());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+        EXPECT_FALSE(QFile::exists(file() + ".building"));
+    }
 }
 
 TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDatabase) {
