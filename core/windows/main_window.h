@@ -208,6 +208,8 @@ public:
     // The goods whose barcode or code is the text, shown before the search of every column;
     // false when there are none.
     bool ShowExactHits(const QString& text);
+    // The statement that fills the goods list with the search's result; nothing when the clerk
+    // stopped a long search.
     std::optional<GoodsStatement> PlanSearch(const QString& text);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"

@@ -270,10 +270,10 @@ void TForm1::SpeedButton19Click() {
 
 // The workstation's search index names the goods that can hold the text, in the search's order,
 // and only those are read, a screen at a time (a blank text walks the name index in order
-// instead). Without the index (still being built, or a database
-// without the log it follows), a scanned barcode or a typed code is on screen at once through
-// their indexes, and the search of every column, which reads every goods row, runs on a
-// connection of its own while the clerk may stop it. Nothing when the clerk stopped it.
+// instead). Without the index (still being built, or a database without the log it follows), a
+// scanned barcode or a typed code is on screen at once through their indexes, and the search of
+// every column, which reads every goods row, runs on a connection of its own while the clerk
+// may stop it. Nothing when the clerk stopped it.
 std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
     {
         BusyCursor busy;
