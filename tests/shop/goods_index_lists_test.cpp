@@ -208,14 +208,10 @@ struct Listing {
     std::vector<std::string> keys;
     std::vector<std::string> rows;
 };
-Listing List(Database& db, const GoodsStatement& statement, const QString& orderBy,
-             bool upperKey = false) {
+Listing ListOf(const std::vector<Row>& rows, const QString& orderBy, bool upperKey) {
     Listing out;
     std::vector<std::pair<std::string, std::string>> keyed;
-    Query q(db, statement.sql);
-    q.setParams(statement.params);
-    for (q.open(); q.next();) {
-        const Row& r = q.row();
+    for (const Row& r : rows) {
         std::string key = SortKey(upperKey ? Value(r[orderBy].toText().toUpper()) : r[orderBy]);
         std::string text = r["ID"].toText().rightJustified(8, '0').toStdString();
         for (const char* column :
@@ -232,6 +228,13 @@ Listing List(Database& db, const GoodsStatement& statement, const QString& order
     return out;
 }
 
+Listing List(Database& db, const GoodsStatement& statement, const QString& orderBy,
+             bool upperKey = false) {
+    Query q(db, statement.sql);
+    q.setParams(statement.params);
+    return ListOf(q.fetchAll(), orderBy, upperKey);
+}
+
 // The same for a statement over a list of IDs, read the way the goods grid reads it.
 Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& orderBy) {
     QueryModel model(db);
@@ -242,24 +245,10 @@ Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& 
         model.setParam(name, value);
     model.open();
     model.fetchAll();
-    Listing out;
-    std::vector<std::pair<std::string, std::string>> keyed;
-    for (int i = 0; i < model.fetchedRows(); ++i) {
-        const Row& r = model.rowAt(i);
-        std::string key = SortKey(Value(r[orderBy].toText().toUpper()));
-        std::string text = r["ID"].toText().rightJustified(8, '0').toStdString();
-        for (const char* column :
-             {"ZCODE", "ZNAME", "ZANALOGI", "ZAUTO", "ZBRAND", "ZDATE", "ZCOUNT", "ZPRIMECHANIE",
-              "ZNAMEPHOTOS", "ZSKLAD", "ZSHTRIHCODE"})
-            text += "|" +
-                    (r[column].isNull() ? std::string("<null>") : r[column].toText().toStdString());
-        out.keys.push_back(key);
-        keyed.emplace_back(key, text);
-    }
-    std::sort(keyed.begin(), keyed.end());
-    for (auto& k : keyed)
-        out.rows.push_back(k.second);
-    return out;
+    std::vector<Row> rows;
+    for (int i = 0; i < model.fetchedRows(); ++i)
+        rows.push_back(model.rowAt(i));
+    return ListOf(rows, orderBy, true);
 }
 
 // Search texts: in names, codes, shelves, notes and brands; letter case; blanks around; a
