@@ -23,8 +23,7 @@ void GoodsSearchService::attach(Database& db, const QString& indexFile, const QS
 }
 
 void GoodsSearchService::detach() {
-    stop_ = true;
-    join();
+    stopBuild();
     index_.reset();
     db_ = nullptr;
     usable_.reset();
@@ -43,8 +42,7 @@ void GoodsSearchService::join() {
 }
 
 void GoodsSearchService::discard() {
-    stop_ = true;
-    join();
+    stopBuild();
     index_.reset();
     buildFailed_ = false;
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
