@@ -22,12 +22,15 @@ QString SearchByIdsSql() {
         .arg(QueryModel::IdListMarker, part.mid(where, order - where));
 }
 
+QString IdsSql(const QString& goodsSql) {
+    QString sql = goodsSql;
+    return sql.replace(QStringLiteral("SELECT * FROM MAINLIST"),
+                       QStringLiteral("SELECT ID FROM MAINLIST"));
+}
+
 GoodsStatement SearchIdsStatement(const QString& text) {
     GoodsStatement part = SearchStatement(text);
-    QString sql = part.sql;
-    sql.replace(QStringLiteral("SELECT * FROM MAINLIST"),
-                QStringLiteral("SELECT ID FROM MAINLIST"));
-    return {sql, std::move(part.params), part.sql};
+    return {IdsSql(part.sql), std::move(part.params), part.sql};
 }
 
 std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,

@@ -16,6 +16,9 @@ std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIn
 // The statement reading the search's rows of some goods IDs.
 QString SearchByIdsSql();
 
+// A goods statement ("SELECT * FROM MAINLIST ...") giving only the IDs of its rows.
+QString IdsSql(const QString& goodsSql);
+
 // The search (SearchStatement) giving only the IDs of its rows, in its order; `sortSql` is the
 // search itself.
 GoodsStatement SearchIdsStatement(const QString& text);

@@ -211,6 +211,10 @@ public:
     // The statement that fills the goods list with the search's result; nothing when the clerk
     // stopped a long search.
     std::optional<GoodsStatement> PlanSearch(const QString& text);
+    // The goods IDs a statement gives, read on a connection of its own while the window waits
+    // and the clerk may stop it: nothing when stopped, null when no such connection was had.
+    using GoodsIds = std::shared_ptr<const std::vector<qint64>>;
+    std::optional<GoodsIds> StoppableIds(const QString& sql, const Params& params);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);
@@ -313,6 +317,7 @@ private:
     // `goodsRunSql_` (a faster form of it); any other list re-sorts its own statement.
     QString goodsRunSql_;
     QString goodsSortSql_;
+    Params goodsParams_; // of the goods list's statement
     TDataModule11* bound_ = nullptr;
     std::vector<Command> commands_;
     std::vector<GuardedItem> guardedItems_;

@@ -75,6 +75,7 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
         query.setSql(sql);
         query.setIdList(ids);
         if (params) {
+            goodsParams_ = *params;
             query.clearParams();
             for (const auto& [name, value] : *params)
                 query.setParam(name, value);
@@ -293,19 +294,25 @@ std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
     const bool exact = ShowExactHits(text);
     if (exact)
         DBGrid1->viewport()->repaint();
-    const GoodsStatement ids = SearchIdsStatement(text);
-    BackgroundIds search(dm().DatabaseName(), TDataModule11::User, TDataModule11::Password, ids.sql,
-                         ids.params);
-    if (!WaitCancellable(
-            this, "Поиск", "Идет поиск товара...", [&] { return search.finished(); },
-            [&] { search.cancel(); }))
+    GoodsStatement statement = SearchIdsStatement(text);
+    const std::optional<GoodsIds> ids = StoppableIds(statement.sql, statement.params);
+    if (!ids)
         return std::nullopt;
-    if (search.failure()) // no second connection: the search runs on the window's own
+    if (!*ids) // no second connection: the search runs on the window's own
         return exact ? SearchStatement(text) : FirstScreenSearchStatement(text);
-    GoodsStatement statement = ids;
     statement.sql = SearchByIdsSql();
-    statement.ids = search.ids();
+    statement.ids = *ids;
     return statement;
+}
+
+std::optional<TForm1::GoodsIds> TForm1::StoppableIds(const QString& sql, const Params& params) {
+    BackgroundIds run(dm().DatabaseName(), TDataModule11::User, TDataModule11::Password, sql,
+                      params);
+    if (!WaitCancellable(
+            this, "Поиск", "Идет поиск товара...", [&] { return run.finished(); },
+            [&] { run.cancel(); }))
+        return std::nullopt;
+    return run.failure() ? nullptr : run.ids();
 }
 
 bool TForm1::ShowExactHits(const QString& text) {
@@ -342,11 +349,22 @@ void TForm1::DBGrid1TitleClick(int column) {
     QueryModel& query = *dm().IBQuery1;
     if (!query.isOpen())
         return;
+    const bool sameList = query.sql() == goodsRunSql_;
     const std::optional<QString> sql =
-        SortedSql(query.sql() == goodsRunSql_ ? goodsSortSql_ : query.sql(),
-                  GoodsColumns1->fieldName(column));
+        SortedSql(sameList ? goodsSortSql_ : query.sql(), GoodsColumns1->fieldName(column));
     if (!sql)
         return;
+    if (sameList && query.idList()) {
+        // A search sorted anew reads every goods row: on a connection of its own, which the
+        // clerk may stop; the rows are then read by their IDs as the search's were.
+        const std::optional<GoodsIds> ids = StoppableIds(IdsSql(*sql), goodsParams_);
+        if (!ids)
+            return;
+        if (*ids) {
+            FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql, *ids);
+            return;
+        }
+    }
     FillGoods(*sql, nullptr, "Ошибка сортировки", true, *sql);
 }
 

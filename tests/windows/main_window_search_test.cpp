@@ -299,6 +299,32 @@ TEST_F(MainWindowLongListTest, AClickedRowAfterScrollingStaysTheCurrentItem) {
     QTest::keyClick(form->DBGrid1, Qt::Key_Delete);
 }
 
+// A search's result sorted by a column title: the search sorted anew gives the IDs (on a
+// connection of its own, which the clerk could stop), and the rows are read by them as the
+// search's were, in the order of the sorted search.
+TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder) {
+    form->ComboBox2->setEditText("свеча");
+    form->SpeedButton19Click();
+    for (const char* field : {"ZCODE", "ZAUTO", "ZCODE"}) {
+        SCOPED_TRACE(field);
+        form->DBGrid1TitleClick(GoodsColumns().columnOf(field));
+        EXPECT_EQ(dm.IBQuery1->sql(), SearchByIdsSql());
+        ASSERT_TRUE(dm.IBQuery1->idList());
+        dm.IBQuery1->fetchAll();
+        QStringList shown;
+        for (int row = 0; row < dm.IBQuery1->fetchedRows(); ++row)
+            shown << dm.IBQuery1->rowAt(row)["ID"].toText();
+        const GoodsStatement part = SearchStatement("свеча");
+        Query sorted(db, SortedSql(part.sql, field).value());
+        sorted.setParams(part.params);
+        QStringList expected;
+        for (const Row& row : sorted.fetchAll())
+            expected << row["ID"].toText();
+        EXPECT_EQ(shown.size(), 61);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 // Other windows reopen the goods list after they change goods (a sale, the card): the item the
 // clerk was on stays current wherever it is in the list; one that is gone leaves no current row,
 // so the next command asks for a choice instead of taking the first row.
