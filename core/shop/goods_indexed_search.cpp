@@ -22,10 +22,17 @@ QString SearchByIdsSql() {
         .arg(QueryModel::IdListMarker, part.mid(where, order - where));
 }
 
-QString IdsSql(const QString& goodsSql) {
+QString IdsSql(const QString& goodsSql, const std::vector<qint64>& among) {
     QString sql = goodsSql;
-    return sql.replace(QStringLiteral("SELECT * FROM MAINLIST"),
-                       QStringLiteral("SELECT ID FROM MAINLIST"));
+    sql.replace(QStringLiteral("SELECT * FROM MAINLIST"),
+                QStringLiteral("SELECT ID FROM MAINLIST"));
+    if (among.empty())
+        return sql;
+    QStringList ids;
+    for (qint64 id : among)
+        ids << QString::number(id);
+    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE ")) + 7;
+    return sql.insert(where, QStringLiteral("ID in (%1) and ").arg(ids.join(',')));
 }
 
 GoodsStatement SearchIdsStatement(const QString& text) {

@@ -16,8 +16,9 @@ std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIn
 // The statement reading the search's rows of some goods IDs.
 QString SearchByIdsSql();
 
-// A goods statement ("SELECT * FROM MAINLIST ...") giving only the IDs of its rows.
-QString IdsSql(const QString& goodsSql);
+// A goods statement ("SELECT * FROM MAINLIST ... WHERE ...") giving only the IDs of its rows;
+// with `among`, only of those of these IDs (at most QueryModel::MaxIdChunk of them).
+QString IdsSql(const QString& goodsSql, const std::vector<qint64>& among = {});
 
 // The search (SearchStatement) giving only the IDs of its rows, in its order; `sortSql` is the
 // search itself.

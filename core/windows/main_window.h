@@ -215,6 +215,8 @@ public:
     // and the clerk may stop it: nothing when stopped, null when no such connection was had.
     using GoodsIds = std::shared_ptr<const std::vector<qint64>>;
     std::optional<GoodsIds> StoppableIds(const QString& sql, const Params& params);
+    // The same for a quick statement, on the window's own connection.
+    std::optional<GoodsIds> SortedIds(const QString& sql);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);

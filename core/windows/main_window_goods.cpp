@@ -305,6 +305,20 @@ std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
     return statement;
 }
 
+std::optional<TForm1::GoodsIds> TForm1::SortedIds(const QString& sql) {
+    try {
+        BusyCursor busy;
+        Query q(dm().IBDatabase1, sql);
+        q.setParams(goodsParams_);
+        auto ids = std::make_shared<std::vector<qint64>>();
+        for (q.open(); q.next();)
+            ids->push_back(q.row()[0].toText().toLongLong());
+        return ids;
+    } catch (const DbError&) {
+        return GoodsIds(); // the fill below shows what the database says
+    }
+}
+
 std::optional<TForm1::GoodsIds> TForm1::StoppableIds(const QString& sql, const Params& params) {
     BackgroundIds run(dm().DatabaseName(), TDataModule11::User, TDataModule11::Password, sql,
                       params);
@@ -356,8 +370,12 @@ void TForm1::DBGrid1TitleClick(int column) {
         return;
     if (sameList && query.idList()) {
         // A search sorted anew reads every goods row: on a connection of its own, which the
-        // clerk may stop; the rows are then read by their IDs as the search's were.
-        const std::optional<GoodsIds> ids = StoppableIds(IdsSql(*sql), goodsParams_);
+        // clerk may stop; the rows are then read by their IDs as the search's were. A few goods
+        // found are sorted among themselves at once.
+        const std::vector<qint64>& found = *query.idList();
+        const std::optional<GoodsIds> ids = found.size() <= size_t(QueryModel::MaxIdChunk)
+                                                ? SortedIds(IdsSql(*sql, found))
+                                                : StoppableIds(IdsSql(*sql), goodsParams_);
         if (!ids)
             return;
         if (*ids) {

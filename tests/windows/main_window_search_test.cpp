@@ -303,25 +303,42 @@ TEST_F(MainWindowLongListTest, AClickedRowAfterScrollingStaysTheCurrentItem) {
 // connection of its own, which the clerk could stop), and the rows are read by them as the
 // search's were, in the order of the sorted search.
 TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder) {
-    form->ComboBox2->setEditText("свеча");
-    form->SpeedButton19Click();
-    for (const char* field : {"ZCODE", "ZAUTO", "ZCODE"}) {
-        SCOPED_TRACE(field);
-        form->DBGrid1TitleClick(GoodsColumns().columnOf(field));
-        EXPECT_EQ(dm.IBQuery1->sql(), SearchByIdsSql());
-        ASSERT_TRUE(dm.IBQuery1->idList());
-        dm.IBQuery1->fetchAll();
-        QStringList shown;
-        for (int row = 0; row < dm.IBQuery1->fetchedRows(); ++row)
-            shown << dm.IBQuery1->rowAt(row)["ID"].toText();
-        const GoodsStatement part = SearchStatement("свеча");
-        Query sorted(db, SortedSql(part.sql, field).value());
-        sorted.setParams(part.params);
-        QStringList expected;
-        for (const Row& row : sorted.fetchAll())
-            expected << row["ID"].toText();
-        EXPECT_EQ(shown.size(), 61);
-        EXPECT_EQ(shown, expected);
+    // A few goods found are sorted among themselves; more than one statement's list of IDs
+    // takes sorting the whole search anew.
+    for (const int found : {61, 1261}) {
+        SCOPED_TRACE(found);
+        if (found > 61) {
+            Transaction tx(db, TxKind::Write);
+            Query add(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO, ZSKLAD, ZCOUNT) values "
+                          "(:id, :c, 'Свеча накаливания', :a, 'Главный склад', 1)");
+            for (int i = 0; i < found - 61; ++i) {
+                add.setParam("id", 1000 + i);
+                add.setParam("c", QStringLiteral("GL%1").arg(i, 4, 10, QChar('0')));
+                add.setParam("a", QStringLiteral("G%1").arg(i, 4, 10, QChar('0')));
+                add.execute(&tx);
+            }
+            tx.commit();
+        }
+        form->ComboBox2->setEditText("свеча");
+        form->SpeedButton19Click();
+        for (const char* field : {"ZCODE", "ZAUTO", "ZCODE"}) {
+            SCOPED_TRACE(field);
+            form->DBGrid1TitleClick(GoodsColumns().columnOf(field));
+            EXPECT_EQ(dm.IBQuery1->sql(), SearchByIdsSql());
+            ASSERT_TRUE(dm.IBQuery1->idList());
+            dm.IBQuery1->fetchAll();
+            QStringList shown;
+            for (int row = 0; row < dm.IBQuery1->fetchedRows(); ++row)
+                shown << dm.IBQuery1->rowAt(row)["ID"].toText();
+            const GoodsStatement part = SearchStatement("свеча");
+            Query sorted(db, SortedSql(part.sql, field).value());
+            sorted.setParams(part.params);
+            QStringList expected;
+            for (const Row& row : sorted.fetchAll())
+                expected << row["ID"].toText();
+            EXPECT_EQ(shown.size(), found);
+            EXPECT_EQ(shown, expected);
+        }
     }
 }
 
