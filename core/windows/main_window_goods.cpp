@@ -373,6 +373,8 @@ void TForm1::DBGrid1TitleClick(int column) {
         // clerk may stop; the rows are then read by their IDs as the search's were. A few goods
         // found are sorted among themselves at once.
         const std::vector<qint64>& found = *query.idList();
+        if (found.empty())
+            return; // nothing found, nothing to sort
         const std::optional<GoodsIds> ids = found.size() <= size_t(QueryModel::MaxIdChunk)
                                                 ? SortedIds(IdsSql(*sql, found))
                                                 : StoppableIds(IdsSql(*sql), goodsParams_);

@@ -340,6 +340,19 @@ TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder
             EXPECT_EQ(shown, expected);
         }
     }
+
+    // Nothing found, nothing to sort: the list is not filled again.
+    {
+        MessageRecorder messages;
+        messages.expectInfo("Информация", "Ничего не найдено");
+        form->ComboBox2->setEditText("нет такого");
+        form->SpeedButton19Click();
+    }
+    ASSERT_TRUE(dm.IBQuery1->idList());
+    runs = 0;
+    form->DBGrid1TitleClick(GoodsColumns().columnOf("ZCODE"));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(dm.IBQuery1->rowCount(), 0);
 }
 
 // Other windows reopen the goods list after they change goods (a sale, the card): the item the
