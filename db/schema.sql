@@ -71,6 +71,9 @@ create table MAINLIST_SEARCH_LOG (TX bigint not null, ID integer not null);
 create index IDX_MAINLIST_SEARCH_LOG_TX on MAINLIST_SEARCH_LOG (TX);
 -- Set anew whenever an archive is put in place of the database: the indexes then start over.
 create sequence GEN_MAINLIST_SEARCH_EPOCH;
+-- Rows of transactions below this one may have been deleted from the log (the start-up keeps
+-- the log short); an index that last looked before it is rebuilt.
+create sequence GEN_MAINLIST_SEARCH_PRUNED;
 
 SET TERM ^ ;
 

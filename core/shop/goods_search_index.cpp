@@ -301,7 +301,7 @@ bool GoodsSearchIndex::catchUp(Database& db) {
     if (!number)
         return false;
     const std::vector<qint64> logged = LoggedGoodsSince(db, from, CatchUpLimit);
-    if (logged.size() > size_t(CatchUpLimit))
+    if (logged.size() > size_t(CatchUpLimit) || SearchLogPrunedBelow(db) > from)
         return false;
     const std::vector<SearchRow> rows = ReadSearchRows(db, logged);
     try {

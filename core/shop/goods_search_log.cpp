@@ -66,6 +66,7 @@ const QStringList GoodsSearchLogDdl = {
     QStringLiteral("create table MAINLIST_SEARCH_LOG (TX bigint not null, ID integer not null)"),
     QStringLiteral("create index IDX_MAINLIST_SEARCH_LOG_TX on MAINLIST_SEARCH_LOG (TX)"),
     QStringLiteral("create sequence GEN_MAINLIST_SEARCH_EPOCH"),
+    QStringLiteral("create sequence GEN_MAINLIST_SEARCH_PRUNED"),
     TriggerDdl,
 };
 const QChar SearchFieldSeparator = QChar(0x1F);
@@ -78,6 +79,7 @@ std::vector<bool> SearchLogParts(Database& db) {
         "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'MAINLIST_SEARCH_LOG'",
         "select 1 from RDB$INDICES where RDB$INDEX_NAME = 'IDX_MAINLIST_SEARCH_LOG_TX'",
         "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_MAINLIST_SEARCH_EPOCH'",
+        "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_MAINLIST_SEARCH_PRUNED'",
         "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'MAINLIST_SEARCH_LOG_AIUD' and "
         "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0",
     };
@@ -125,6 +127,30 @@ SearchLogMark ReadSearchLogMark(Database& db) {
     mark.oldestActive = (*row)[1].toText().toLongLong();
     mark.epoch = (*row)[2].toText().toLongLong();
     return mark;
+}
+
+qint64 SearchLogPrunedBelow(Database& db) {
+    Query q(db, "select gen_id(GEN_MAINLIST_SEARCH_PRUNED, 0) from RDB$DATABASE");
+    return q.first().value()[0].toText().toLongLong();
+}
+
+int PruneSearchLog(Database& db, qint64 keepTransactions, int most) {
+    const qint64 horizon = ReadSearchLogMark(db).oldestActive - keepTransactions;
+    const qint64 pruned = SearchLogPrunedBelow(db);
+    if (horizon <= pruned)
+        return 0;
+    // The mark first, then the rows: an index that reads the mark after the log knows whether
+    // rows it needed may have gone. The mark only moves up, whoever else prunes meanwhile.
+    Query raise(db, "select gen_id(GEN_MAINLIST_SEARCH_PRUNED, cast(:Name_param1 as bigint)) from "
+                    "RDB$DATABASE");
+    raise.setParam("Name_param1", Value(horizon - pruned));
+    raise.first();
+    Query remove(db, QStringLiteral("delete from MAINLIST_SEARCH_LOG where TX < :Name_param1 "
+                                    "rows %1")
+                         .arg(most));
+    remove.setParam("Name_param1", Value(horizon));
+    remove.execute();
+    return remove.rowsAffected();
 }
 
 std::vector<qint64> LoggedGoodsSince(Database& db, qint64 fromTransaction, int limit) {

@@ -13,8 +13,9 @@ class Database;
 // the change, and what the index stores of each row, computed by the engine itself so that its
 // letter case matches what "CONTAINING" compares.
 
-extern const QString GoodsSearchLogTable;   // "MAINLIST_SEARCH_LOG"
-extern const QStringList GoodsSearchLogDdl; // table, index, epoch sequence, trigger: in this order
+extern const QString GoodsSearchLogTable; // "MAINLIST_SEARCH_LOG"
+// Table, index, epoch and pruning sequences, trigger: in this order.
+extern const QStringList GoodsSearchLogDdl;
 
 bool HasGoodsSearchLog(Database& db);
 // Adds what is missing of the log to a database made before it existed; false when the database
@@ -35,6 +36,14 @@ struct SearchLogMark {
     qint64 epoch = 0;
 };
 SearchLogMark ReadSearchLogMark(Database& db);
+
+// Log rows of transactions below this one may have been deleted: an index that last looked
+// before it must be rebuilt. Read after the log rows it is to vouch for.
+qint64 SearchLogPrunedBelow(Database& db);
+// Deletes at most `most` log rows of transactions more than `keepTransactions` older than the
+// oldest one running (after raising the mark above); how many it deleted. A workstation away
+// longer than that rebuilds its index.
+int PruneSearchLog(Database& db, qint64 keepTransactions = 200000, int most = 20000);
 
 // The goods IDs logged by transactions from `fromTransaction` on (those still running when the
 // index last looked included), each once, at most `limit` + 1 of them: more than `limit` tells

@@ -242,7 +242,19 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
     RunStep([&] { EnsureGoodsIndexes(db); }, unreadable);
     // The log the search index of each workstation follows; without it searches read every
     // goods row, as before.
-    RunStep([&] { EnsureGoodsSearchLog(db); }, unreadable);
+    RunStep(
+        [&] {
+            if (!EnsureGoodsSearchLog(db))
+                return;
+            // The log is kept short: the changes of the last 200 000 transactions (a busy
+            // day or two); a workstation away longer rebuilds its index. Another workstation
+            // pruning at the same moment only leaves the work to the next start.
+            try {
+                PruneSearchLog(db);
+            } catch (const DbError&) {
+            }
+        },
+        unreadable);
 
     RunStep([&] { host.RefreshGoods(); }, unreadable);
     QStringList warehouses;

@@ -173,6 +173,34 @@ TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
     EXPECT_FALSE(GoodsSearchIndex::open(dir.filePath("missing.index")));
 }
 
+// The log is kept short; an index that last looked before the rows it would need were deleted
+// asks to be rebuilt, one that looked after them goes on.
+TEST_F(GoodsSearchIndexTest, APrunedLogHasIndexesThatLookedBeforeItRebuilt) {
+    for (int i = 0; i < 5; ++i)
+        AddGoods(db, QStringLiteral("K-%1").arg(i), "Свеча");
+    std::unique_ptr<GoodsSearchIndex> before = built();
+    ASSERT_TRUE(before->catchUp(db));
+    for (int i = 5; i < 10; ++i)
+        AddGoods(db, QStringLiteral("K-%1").arg(i), "Свеча");
+    const qint64 rows = LogRows(db);
+    ASSERT_EQ(rows, 10);
+
+    EXPECT_EQ(PruneSearchLog(db, 1000000), 0) << "nothing that old";
+    EXPECT_EQ(PruneSearchLog(db, 0, 4), 4) << "at most as many as asked";
+    EXPECT_EQ(LogRows(db), rows - 4);
+    EXPECT_FALSE(before->catchUp(db));
+    EXPECT_EQ(PruneSearchLog(db, 0), rows - 4);
+    EXPECT_EQ(LogRows(db), 0);
+
+    before.reset();
+    std::unique_ptr<GoodsSearchIndex> after = built();
+    ASSERT_TRUE(after->catchUp(db));
+    const qint64 id = AddGoods(db, "K-10", "Лампа");
+    ASSERT_TRUE(after->catchUp(db));
+    EXPECT_TRUE(Names(*after, "ЛАМПА", id));
+    EXPECT_EQ(after->goodsCount(), 11);
+}
+
 TEST_F(GoodsSearchIndexTest, AStoppedBuildLeavesTheIndexAsItWas) {
     {
         Transaction tx(db, TxKind::Write);
@@ -235,8 +263,10 @@ TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDat
     const std::vector<QStringList> olderDatabases = {
         {"drop trigger MAINLIST_SEARCH_LOG_AIUD"},
         {"drop sequence GEN_MAINLIST_SEARCH_EPOCH"},
+        {"drop sequence GEN_MAINLIST_SEARCH_PRUNED"},
         {"drop trigger MAINLIST_SEARCH_LOG_AIUD", "drop index IDX_MAINLIST_SEARCH_LOG_TX",
-         "drop table MAINLIST_SEARCH_LOG", "drop sequence GEN_MAINLIST_SEARCH_EPOCH"},
+         "drop table MAINLIST_SEARCH_LOG", "drop sequence GEN_MAINLIST_SEARCH_EPOCH",
+         "drop sequence GEN_MAINLIST_SEARCH_PRUNED"},
     };
     for (const QStringList& drops : olderDatabases) {
         SCOPED_TRACE(drops.join("; ").toStdString());
