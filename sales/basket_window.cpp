@@ -13,6 +13,7 @@
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
 #include "sales/basket_export.h"
@@ -41,13 +42,6 @@ constexpr int FormSalesReceipt = 62;
 constexpr int FormInvoice = 54;
 constexpr int FormWaybill = 56;
 constexpr int FormOrders = 25;
-
-QToolButton* Button(QWidget* parent, const QString& caption, const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    return button;
-}
 
 TForm1* MainWindow() {
     return Forms::As<TForm1>(1);
@@ -122,17 +116,17 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     CheckBox2 = new QCheckBox("Закуп.цены", this);
     CheckBox2->setToolTip("Показывать закуп.цены");
 
-    SpeedButton1 = Button(this, "Продать", "Продать запчасти");
-    SpeedButton2 = Button(this, "Документ", "Выписать документ");
-    SpeedButton3 = Button(this, "Удалить", "Удалить позицию");
-    SpeedButton4 = Button(this, "Очистить", "Очистить корзину");
-    SpeedButton5 = Button(this, "Сумма", "Общая сумма");
-    SpeedButton6 = Button(this, "Excel", "Экспорт списка в Ms Excel");
-    SpeedButton7 = Button(this, "Калькулятор", "Калькулятор");
-    SpeedButton8 = Button(this, "Заказ", "Заказ товара");
-    SpeedButton9 = Button(this, "...", "Поиск по номеру дисконтной карты");
-    SpeedButton10 = Button(this, "Применить скидку", "Применить скидку");
-    SpeedButton11 = Button(this, "Сканировать", "Сканировать");
+    SpeedButton1 = TextButton("Продать", "Продать запчасти", this);
+    SpeedButton2 = TextButton("Документ", "Выписать документ", this);
+    SpeedButton3 = TextButton("Удалить", "Удалить позицию", this);
+    SpeedButton4 = TextButton("Очистить", "Очистить корзину", this);
+    SpeedButton5 = TextButton("Сумма", "Общая сумма", this);
+    SpeedButton6 = TextButton("Excel", "Экспорт списка в Ms Excel", this);
+    SpeedButton7 = TextButton("Калькулятор", "Калькулятор", this);
+    SpeedButton8 = TextButton("Заказ", "Заказ товара", this);
+    SpeedButton9 = TextButton("...", "Поиск по номеру дисконтной карты", this);
+    SpeedButton10 = TextButton("Применить скидку", "Применить скидку", this);
+    SpeedButton11 = TextButton("Сканировать", "Сканировать", this);
     PopupMenu1 = new QMenu(this);
     ActionReceipt = PopupMenu1->addAction("Товарный чек");
     ActionWaybill = PopupMenu1->addAction("Накладная");

@@ -12,6 +12,7 @@
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/search_prompt.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/query_grid.h"
 #include "directory_store.h"
 #include "expense_store.h"
@@ -35,14 +36,6 @@ Database& db() {
     return Forms::DataModule().IBDatabase1;
 }
 
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 } // namespace
 
 // --- The list ------------------------------------------------------------------------------
@@ -55,12 +48,12 @@ DirectoryListWindow::DirectoryListWindow(const DirectoryTable& table, QWidget* p
 
     Edit1 = new QLineEdit(SearchPrompt, this);
     Edit1->setObjectName("Edit1");
-    SpeedButton1 = Button("Поиск", "Поиск", this);
-    SpeedButton2 = Button(table.addCommand, table.addCommand, this);
-    SpeedButton3 = Button("Изменить данные", "Изменить данные", this);
-    SpeedButton4 = Button(table.deleteCommand, table.deleteCommand, this);
-    SpeedButton5 = table.clearButton ? Button("Удалить всех", "Удалить всех", this) : nullptr;
-    SpeedButton6 = Button("Показать всех", "Показать всех", this);
+    SpeedButton1 = TextButton("Поиск", "Поиск", this);
+    SpeedButton2 = TextButton(table.addCommand, table.addCommand, this);
+    SpeedButton3 = TextButton("Изменить данные", "Изменить данные", this);
+    SpeedButton4 = TextButton(table.deleteCommand, table.deleteCommand, this);
+    SpeedButton5 = table.clearButton ? TextButton("Удалить всех", "Удалить всех", this) : nullptr;
+    SpeedButton6 = TextButton("Показать всех", "Показать всех", this);
 
     IBQuery = new QueryModel(Forms::DataModule().IBDatabase1, this);
     for (const DirectoryField& field : table.fields)
@@ -257,7 +250,7 @@ DirectoryCardWindow::DirectoryCardWindow(const DirectoryTable& table, QWidget* p
         grid->addWidget(new QLabel(field.label, this), row, 0);
         grid->addWidget(editor, row, 1);
         if (field.kind == DirectoryFieldKind::Choice) {
-            SpeedButton2 = Button("Обновить", "Обновить", this);
+            SpeedButton2 = TextButton("Обновить", "Обновить", this);
             SpeedButton2->setObjectName("SpeedButton2");
             connect(SpeedButton2, &QToolButton::clicked, this,
                     &DirectoryCardWindow::SpeedButton2Click);
@@ -265,7 +258,7 @@ DirectoryCardWindow::DirectoryCardWindow(const DirectoryTable& table, QWidget* p
         }
         Fields.push_back(editor);
     }
-    SpeedButton1 = Button("Сохранить", table.saveHint, this);
+    SpeedButton1 = TextButton("Сохранить", table.saveHint, this);
     SpeedButton1->setObjectName("SpeedButton1");
     connect(SpeedButton1, &QToolButton::clicked, this, &DirectoryCardWindow::SpeedButton1Click);
     grid->addWidget(SpeedButton1, int(Fields.size()), 1, Qt::AlignRight);

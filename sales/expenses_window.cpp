@@ -15,6 +15,7 @@
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
 #include "core/ui/search_prompt.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/query_grid.h"
 #include "expense_store.h"
 #include "spreadsheet/sheet_export.h"
@@ -37,14 +38,6 @@ Database& db() {
     return Forms::DataModule().IBDatabase1;
 }
 
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 } // namespace
 
 // --- The list ------------------------------------------------------------------------------
@@ -60,14 +53,14 @@ TForm35::TForm35(QWidget* parent) : QDialog(parent) {
     SpinEdit1->setRange(2010, 2099);
     SpinEdit1->setToolTip("Выберите год");
     Edit1 = new QLineEdit(SearchPrompt, this);
-    SpeedButton1 = Button("Добавить", "Добавить статью расходов", this);
-    SpeedButton2 = Button("Изменить", "Изменить статью расходов", this);
-    SpeedButton3 = Button("Удалить", "Удалить статью расходов", this);
-    SpeedButton4 = Button("Сумма", "Общая сумма расходов", this);
-    SpeedButton5 = Button("По статье", "Сумма расходов по выбр.статье", this);
-    SpeedButton6 = Button("Экспорт", "Экспорт расходов в Ms Excel", this);
-    SpeedButton7 = Button("Подсчет", "Калькулятор", this);
-    SpeedButton8 = Button("Поиск", "Поиск", this);
+    SpeedButton1 = TextButton("Добавить", "Добавить статью расходов", this);
+    SpeedButton2 = TextButton("Изменить", "Изменить статью расходов", this);
+    SpeedButton3 = TextButton("Удалить", "Удалить статью расходов", this);
+    SpeedButton4 = TextButton("Сумма", "Общая сумма расходов", this);
+    SpeedButton5 = TextButton("По статье", "Сумма расходов по выбр.статье", this);
+    SpeedButton6 = TextButton("Экспорт", "Экспорт расходов в Ms Excel", this);
+    SpeedButton7 = TextButton("Подсчет", "Калькулятор", this);
+    SpeedButton8 = TextButton("Поиск", "Поиск", this);
 
     IBQuery = new QueryModel(db(), this);
     IBQuery->setHeaderTitle("ZDATE", "Дата");
@@ -276,7 +269,7 @@ TForm36::TForm36(QWidget* parent) : QDialog(parent) {
     ComboBox2 = new QComboBox(this);
     ComboBox2->addItems(ExpenseCurrencies());
     Edit2 = new QLineEdit(this);
-    SpeedButton1 = Button("Сохранить", "Сохранить статью расходов", this);
+    SpeedButton1 = TextButton("Сохранить", "Сохранить статью расходов", this);
 
     auto* form = new QFormLayout(this);
     form->addRow("Дата:", DateTimePicker1);

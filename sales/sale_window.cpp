@@ -12,6 +12,7 @@
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "sales/sale_amounts.h"
 #include "sales/sale_order.h"
@@ -36,20 +37,6 @@ namespace {
 constexpr int FormSalesReceipt = 62;
 constexpr int FormInvoice = 54;
 constexpr int FormWaybill = 56;
-
-QLineEdit* ReadOnlyEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QToolButton* Button(QWidget* parent, const QString& caption, const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 QSpinBox* UpDown(QWidget* parent) {
     auto* box = new QSpinBox(parent);
@@ -115,11 +102,11 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* edit : {Edit6, Edit7, Edit11, Edit10})
         edit->installEventFilter(this);
 
-    SpeedButton1 = Button(this, "Продать", "Продать запчасть");
-    SpeedButton2 = Button(this, "Документ", "Выписать документ");
-    SpeedButton3 = Button(this, "Калькулятор", "Калькулятор");
-    SpeedButton4 = Button(this, "...", "Поиск по номеру дисконтной карты");
-    SpeedButton5 = Button(this, "Заказать", "Заказать товар");
+    SpeedButton1 = TextButton("Продать", "Продать запчасть", this);
+    SpeedButton2 = TextButton("Документ", "Выписать документ", this);
+    SpeedButton3 = TextButton("Калькулятор", "Калькулятор", this);
+    SpeedButton4 = TextButton("...", "Поиск по номеру дисконтной карты", this);
+    SpeedButton5 = TextButton("Заказать", "Заказать товар", this);
     PopupMenu1 = new QMenu(this);
     ActionReceipt = PopupMenu1->addAction("Товарный чек");
     ActionWaybill = PopupMenu1->addAction("Накладная");

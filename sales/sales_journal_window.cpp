@@ -11,6 +11,7 @@
 #include "core/ui/modal.h"
 #include "core/ui/platform.h"
 #include "core/ui/search_prompt.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/form_mode.h"
 #include "core/windows/query_grid.h"
 #include "sales/sales_journal.h"
@@ -46,14 +47,6 @@ QueryModel& journal() {
     return *Forms::DataModule().IBQuery6;
 }
 
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 QDateEdit* DateField(const QString& hint, QWidget* parent) {
     auto* field = new QDateEdit(parent);
     field->setDisplayFormat("dd.MM.yyyy");
@@ -85,13 +78,13 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     CheckBox1->setChecked(true);
     CheckBox2 = new QCheckBox("Зак.цены", this);
     CheckBox2->setToolTip("Показывать зак.цены");
-    SpeedButton1 = Button("Период", "Просмотр за период", this);
-    SpeedButton2 = Button("Сумма", "Общая сумма  продаж", this);
-    SpeedButton3 = Button("Экспорт", "Экспорт продаж в MS Excel", this);
-    SpeedButton4 = Button("Подсчет", "Калькулятор", this);
-    SpeedButton5 = Button("Возврат", "Возврат запчасти", this);
-    SpeedButton6 = Button("Заказать", "Заказать товар", this);
-    SpeedButton7 = Button("Поиск", " Поиск", this);
+    SpeedButton1 = TextButton("Период", "Просмотр за период", this);
+    SpeedButton2 = TextButton("Сумма", "Общая сумма  продаж", this);
+    SpeedButton3 = TextButton("Экспорт", "Экспорт продаж в MS Excel", this);
+    SpeedButton4 = TextButton("Подсчет", "Калькулятор", this);
+    SpeedButton5 = TextButton("Возврат", "Возврат запчасти", this);
+    SpeedButton6 = TextButton("Заказать", "Заказать товар", this);
+    SpeedButton7 = TextButton("Поиск", " Поиск", this);
 
     QueryModel& model = journal();
     const std::pair<const char*, const char*> titles[] = {

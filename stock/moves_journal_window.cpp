@@ -8,6 +8,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/query_grid.h"
 #include "stock/moves_journal.h"
 
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 QTableView* Grid(QueryModel* model, QWidget* parent) {
     auto* grid = new QTableView(parent);
@@ -59,8 +52,8 @@ TForm15::TForm15(QWidget* parent) : QDialog(parent) {
     ComboBox1->addItems(MonthNames());
     UpDown1 = new QSpinBox(this);
     UpDown1->setRange(2010, 2099);
-    SpeedButton1 = Button("Сумма возвратов", "Сумма возвратов", this);
-    SpeedButton2 = Button("Калькулятор", "Калькулятор", this);
+    SpeedButton1 = TextButton("Сумма возвратов", "Сумма возвратов", this);
+    SpeedButton2 = TextButton("Калькулятор", "Калькулятор", this);
 
     IBQuery1 = new QueryModel(db, this);
     IBQuery1->setSql(MovesPeriodSql);

@@ -9,6 +9,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "stock/goods_return.h"
 #include "stock/stock_move_error.h"
@@ -23,20 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    return edit;
-}
 
 bool Blank(const QString& text) {
     return text.isEmpty() || text == " ";
@@ -68,8 +55,8 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent) {
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setDisplayFormat("dd.MM.yyyy");
     DateTimePicker1->setCalendarPopup(true);
-    BitBtn1 = Button("Возврат", "Возврат запчасти на склад", this);
-    SpeedButton1 = Button("Калькулятор", "Калькулятор", this);
+    BitBtn1 = TextButton("Возврат", "Возврат запчасти на склад", this);
+    SpeedButton1 = TextButton("Калькулятор", "Калькулятор", this);
 
     auto* quantity = new QHBoxLayout;
     quantity->addWidget(Edit6, 1);

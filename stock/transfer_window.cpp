@@ -9,6 +9,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "stock/goods_transfer.h"
 #include "stock/stock_move_error.h"
@@ -23,20 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    return edit;
-}
 
 bool BlankQuantity(const QString& text) {
     // "0,0" and "," read as nothing to move, as "0" does.
@@ -62,8 +49,8 @@ TForm43::TForm43(QWidget* parent) : QDialog(parent) {
     UpDown1->setFixedWidth(18);
     UpDown1->setFocusPolicy(Qt::NoFocus);
     UpDown1->setToolTip("Добавить/уменьшить");
-    SpeedButton1 = Button("Калькулятор", "Калькулятор", this);
-    SpeedButton2 = Button("Переместить", "Переместить товар", this);
+    SpeedButton1 = TextButton("Калькулятор", "Калькулятор", this);
+    SpeedButton2 = TextButton("Переместить", "Переместить товар", this);
 
     auto* quantity = new QHBoxLayout;
     quantity->addWidget(Edit6, 1);

@@ -6,6 +6,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "stock/warehouse_store.h"
 
@@ -23,14 +24,6 @@ Database& db() {
     return Forms::DataModule().IBDatabase1;
 }
 
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 constexpr int IdRole = Qt::UserRole;
 
 } // namespace
@@ -45,9 +38,9 @@ TForm41::TForm41(QWidget* parent) : QDialog(parent) {
     ListView1->setObjectName("ListView1");
     ListView1->setHeaderLabels({"Склад", "Адрес", "Менеджер", "Контакты", "Примечание"});
     ListView1->setRootIsDecorated(false);
-    SpeedButton1 = Button("Добавить", "Добавить склад", this);
-    SpeedButton3 = Button("Изменить", "Изменить склад", this);
-    SpeedButton4 = Button("Удалить", "Удалить склад", this);
+    SpeedButton1 = TextButton("Добавить", "Добавить склад", this);
+    SpeedButton3 = TextButton("Изменить", "Изменить склад", this);
+    SpeedButton4 = TextButton("Удалить", "Удалить склад", this);
 
     auto* top = new QHBoxLayout;
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton4})
@@ -177,7 +170,7 @@ TForm42::TForm42(QWidget* parent) : QDialog(parent) {
     Edit1->setMaxLength(200);
     for (QLineEdit* edit : {Edit2, Edit3, Edit4, Edit5})
         edit->setMaxLength(300);
-    BitBtn1 = Button("Сохранить", "Сохранить склад", this);
+    BitBtn1 = TextButton("Сохранить", "Сохранить склад", this);
     auto* form = new QFormLayout(this);
     form->addRow("Склад:", Edit1);
     form->addRow("Адрес:", Edit2);

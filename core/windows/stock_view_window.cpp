@@ -8,6 +8,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "spreadsheet/sheet_export.h"
 
@@ -23,14 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-QToolButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    if (!hint.isEmpty())
-        button->setToolTip(hint);
-    return button;
-}
 
 QSpinBox* RangeBox(QWidget* parent) {
     auto* box = new QSpinBox(parent);
@@ -94,9 +87,9 @@ TForm31::TForm31(QWidget* parent) : QDialog(parent) {
     layout->addWidget(range);
 
     auto* buttons = new QHBoxLayout;
-    SpeedButton1 = Button("Просмотр", QString(), this);
-    SpeedButton2 = Button("Экспорт", "Экспорт в Ms Excel", this);
-    SpeedButton3 = Button("Удалить", "Удалить нулевой остаток", this);
+    SpeedButton1 = TextButton("Просмотр", QString(), this);
+    SpeedButton2 = TextButton("Экспорт", "Экспорт в Ms Excel", this);
+    SpeedButton3 = TextButton("Удалить", "Удалить нулевой остаток", this);
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);
     buttons->addWidget(SpeedButton3);
