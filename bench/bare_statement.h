@@ -51,6 +51,7 @@ public:
             offsets_.push_back(in_->getOffset(&st_, i));
             nulls_.push_back(in_->getNullOffset(&st_, i));
             lengths_.push_back(in_->getLength(&st_, i));
+            setNull(i); // a parameter never set is NULL, as a program's statement passes it
         }
         out_ = stmt_->getOutputMetadata(&st_);
         outBuf_.resize(out_->getMessageLength(&st_));
@@ -67,6 +68,7 @@ public:
         std::memcpy(&inBuf_[offsets_[i]] + sizeof len, text.data(), len);
         *reinterpret_cast<short*>(&inBuf_[nulls_[i]]) = 0;
     }
+    void setNull(unsigned i) { *reinterpret_cast<short*>(&inBuf_[nulls_[i]]) = -1; }
     void execute(Firebird::ITransaction* tra) {
         stmt_->execute(&st_, tra, in_, inBuf_.data(), nullptr, nullptr);
     }
@@ -80,6 +82,13 @@ public:
         T value;
         std::memcpy(&value, &outBuf_[out_->getOffset(&st_, i)], sizeof value);
         return value;
+    }
+    // A VARCHAR column of the first row.
+    std::string text(unsigned i) const {
+        unsigned short len;
+        const unsigned char* at = &outBuf_[out_->getOffset(&st_, i)];
+        std::memcpy(&len, at, sizeof len);
+        return std::string(reinterpret_cast<const char*>(at + sizeof len), len);
     }
 
 private:

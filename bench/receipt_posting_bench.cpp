@@ -5,6 +5,7 @@
 // used to make (each PROCMAINLIST and PROCPRIHOD call its own transaction).
 
 #include "bare_engine.h"
+#include "bare_statement.h"
 #include "bench_database.h"
 #include "core/base/number_text.h"
 #include "core/db/query.h"
@@ -87,97 +88,12 @@ std::vector<ReceiptLine> MakeLines(const std::vector<Existing>& existing, const 
 
 // --- the bare engine ---------------------------------------------------------------------------
 
-// A statement whose parameters are all bound as text (the engine converts numbers and dates).
-class BareStatement {
-public:
-    BareStatement(Firebird::ThrowStatusWrapper& st, Firebird::IAttachment* att,
-                  Firebird::ITransaction* tra, const char* sql)
-        : st_(st) {
-        using namespace Firebird;
-        stmt_ =
-            att->prepare(&st_, tra, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* declared = stmt_->getInputMetadata(&st_);
-        const unsigned count = declared->getCount(&st_);
-        IMetadataBuilder* builder = declared->getBuilder(&st_);
-        for (unsigned i = 0; i < count; ++i) {
-            if ((declared->getType(&st_, i) & ~1u) != SQL_VARYING) {
-                builder->setType(&st_, i, SQL_VARYING + 1);
-                builder->setLength(&st_, i, 40);
-                builder->setCharSet(&st_, i, 0);
-                builder->setScale(&st_, i, 0);
-            } else {
-                builder->setType(&st_, i, SQL_VARYING + 1);
-            }
-        }
-        in_ = builder->getMetadata(&st_);
-        builder->release();
-        declared->release();
-        inBuf_.resize(in_->getMessageLength(&st_));
-        for (unsigned i = 0; i < count; ++i) {
-            offsets_.push_back(in_->getOffset(&st_, i));
-            nulls_.push_back(in_->getNullOffset(&st_, i));
-            lengths_.push_back(in_->getLength(&st_, i));
-            setNull(i);
-        }
-        out_ = stmt_->getOutputMetadata(&st_);
-        outBuf_.resize(out_->getMessageLength(&st_));
-    }
-    ~BareStatement() {
-        out_->release();
-        in_->release();
-        stmt_->free(&st_);
-    }
-
-    void set(unsigned i, const std::string& text) {
-        const unsigned short len =
-            static_cast<unsigned short>(std::min<size_t>(text.size(), lengths_[i]));
-        std::memcpy(&inBuf_[offsets_[i]], &len, sizeof len);
-        std::memcpy(&inBuf_[offsets_[i]] + sizeof len, text.data(), len);
-        *reinterpret_cast<short*>(&inBuf_[nulls_[i]]) = 0;
-    }
-    void setNull(unsigned i) { *reinterpret_cast<short*>(&inBuf_[nulls_[i]]) = -1; }
-
-    void execute(Firebird::ITransaction* tra) {
-        stmt_->execute(&st_, tra, in_, inBuf_.data(), nullptr, nullptr);
-    }
-    // The first row into row(); false when there is none.
-    bool first(Firebird::ITransaction* tra) {
-        Firebird::IResultSet* rs = stmt_->openCursor(&st_, tra, in_, inBuf_.data(), out_, 0);
-        const bool found = rs->fetchNext(&st_, outBuf_.data()) == Firebird::IStatus::RESULT_OK;
-        rs->close(&st_);
-        return found;
-    }
-    template <class T> T column(unsigned i) const {
-        T value;
-        std::memcpy(&value, &outBuf_[out_->getOffset(&st_, i)], sizeof value);
-        return value;
-    }
-    std::string text(unsigned i) const {
-        unsigned short len;
-        const unsigned char* at = &outBuf_[out_->getOffset(&st_, i)];
-        std::memcpy(&len, at, sizeof len);
-        return std::string(reinterpret_cast<const char*>(at + sizeof len), len);
-    }
-
-private:
-    Firebird::ThrowStatusWrapper& st_;
-    Firebird::IStatement* stmt_ = nullptr;
-    Firebird::IMessageMetadata* in_ = nullptr;
-    Firebird::IMessageMetadata* out_ = nullptr;
-    std::vector<unsigned char> inBuf_, outBuf_;
-    std::vector<unsigned> offsets_, nulls_, lengths_;
-};
-
 // The cells of a line already in UTF-8, as the bare side takes them.
 struct BareLine {
     std::string cells[ReceiptColumnCount];
     std::string code, brand, warehouse; // upper-cased for the lookup
     qint64 quantityCents = 0;
 };
-
-std::string Utf8(const QString& s) {
-    return s.toUtf8().toStdString();
-}
 
 std::string Dotted(const QString& cell) {
     return ParseNumberText(cell).toString();
