@@ -35,6 +35,15 @@ QString IdsSql(const QString& goodsSql, const std::vector<qint64>& among) {
     return sql.insert(where, QStringLiteral("ID in (%1) and ").arg(ids.join(',')));
 }
 
+std::vector<qint64> ReadGoodsIds(Database& db, const QString& sql, const Params& params) {
+    Query q(db, sql);
+    q.setParams(params);
+    std::vector<qint64> ids;
+    for (q.open(); q.next();)
+        ids.push_back(q.row()[0].toText().toLongLong());
+    return ids;
+}
+
 GoodsStatement SearchIdsStatement(const QString& text) {
     GoodsStatement part = SearchStatement(text);
     return {IdsSql(part.sql), std::move(part.params), part.sql};

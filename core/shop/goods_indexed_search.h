@@ -20,6 +20,9 @@ QString SearchByIdsSql();
 // with `among`, only of those of these IDs (at most QueryModel::MaxIdChunk of them).
 QString IdsSql(const QString& goodsSql, const std::vector<qint64>& among = {});
 
+// The IDs a statement of goods IDs gives, in its order.
+std::vector<qint64> ReadGoodsIds(Database& db, const QString& sql, const Params& params);
+
 // The search (SearchStatement) giving only the IDs of its rows, in its order; `sortSql` is the
 // search itself.
 GoodsStatement SearchIdsStatement(const QString& text);

@@ -178,7 +178,6 @@ std::unique_ptr<GoodsSearchIndex> GoodsSearchIndex::open(const QString& file) {
         // Each search notes where the database stands: no wait for the disk on every one. A
         // note lost with the power only makes the next catch-up read more of the log.
         index->exec("pragma journal_mode = wal; pragma synchronous = normal;");
-        index->goodsCount_ = index->countGoods();
         return index;
     } catch (const std::runtime_error&) {
         return nullptr;
@@ -353,8 +352,6 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
-    if (!logged.empty())
-        goodsCount_ = countGoods();
 }
 
 // The place of a name; a new name takes the middle of the gap between its neighbours.
@@ -425,7 +422,7 @@ QString GoodsSearchIndex::meta(const char* key) {
     return s.step() ? s.text(0) : QString();
 }
 
-qint64 GoodsSearchIndex::countGoods() {
+qint64 GoodsSearchIndex::goodsCount() const {
     Statement s(db_, "select count(*) from goods");
     return s.step() ? s.integer(0) : 0;
 }

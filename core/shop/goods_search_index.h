@@ -50,7 +50,7 @@ public:
     std::optional<std::vector<qint64>> candidates(const QString& upperText, const QString& barcode);
 
     // Goods rows in the index.
-    qint64 goodsCount() const { return goodsCount_; }
+    qint64 goodsCount() const;
 
     // Most changed goods a catch-up reads instead of rebuilding.
     static constexpr int CatchUpLimit = 50000;
@@ -62,10 +62,8 @@ private:
                const SearchLogMark& mark);
     QString meta(const char* key);
     qint64 placeOf(const std::optional<QString>& nameKey);
-    qint64 countGoods();
 
     sqlite3* db_;
-    qint64 goodsCount_ = 0;
 };
 
 // Where this workstation keeps the index of the database at `connectionString`.

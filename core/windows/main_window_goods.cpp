@@ -308,12 +308,8 @@ std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
 std::optional<TForm1::GoodsIds> TForm1::SortedIds(const QString& sql) {
     try {
         BusyCursor busy;
-        Query q(dm().IBDatabase1, sql);
-        q.setParams(goodsParams_);
-        auto ids = std::make_shared<std::vector<qint64>>();
-        for (q.open(); q.next();)
-            ids->push_back(q.row()[0].toText().toLongLong());
-        return ids;
+        return std::make_shared<const std::vector<qint64>>(
+            ReadGoodsIds(dm().IBDatabase1, sql, goodsParams_));
     } catch (const DbError&) {
         return GoodsIds(); // the fill below shows what the database says
     }
