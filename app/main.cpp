@@ -17,14 +17,17 @@
 #include "core/windows/stock_view_window.h"
 #include "documents/incoming_invoice_layout.h"
 #include "documents/sales_receipt_window.h"
+#include "documents/stock_issue_layout.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
 #include "sales/debts_window.h"
 #include "sales/expenses_window.h"
+#include "sales/issue_line_card_window.h"
 #include "sales/sale_window.h"
 #include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
+#include "sales/stock_issue_window.h"
 #include "sales/suppliers_window.h"
 #include "stock/category_assignment_window.h"
 #include "stock/currency_rates_window.h"
@@ -160,6 +163,13 @@ int main(int argc, char** argv) {
     Forms::Add(81, &form81);
     TForm82 form82(&form1);
     Forms::Add(82, &form82);
+    TForm83 form83(&form1);
+    Forms::Add(83, &form83);
+    TForm84 form84(&form1);
+    Forms::Add(84, &form84);
+    // The issue journal's printout is no window: it is handed to the journal.
+    TForm85 form85;
+    SetStockIssuePrinter(&form85);
     TForm86 form86(&form1);
     Forms::Add(86, &form86);
     TForm87 form87(&form1);
@@ -182,6 +192,7 @@ int main(int argc, char** argv) {
         });
     }
     const int result = app.exec();
+    SetStockIssuePrinter(nullptr);
     Forms::Clear();
     return result;
 }
