@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ Database& db() {
 TForm83::TForm83(QWidget* parent) : QDialog(parent) {
     setObjectName("Form83");
     setWindowTitle("Расход товара");
-    resize(1100, 600);
+    resize(1000, 600);
 
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setDisplayFormat("dd.MM.yyyy");
@@ -59,7 +60,7 @@ TForm83::TForm83(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     Label1->setFont(big);
-    Label1->setMinimumWidth(220);
+    Label1->setMinimumWidth(200);
 
     GroupBox2 = new QGroupBox(" Сканер  штрих-кода ", this);
     Edit1 = new QLineEdit(GroupBox2);
@@ -96,13 +97,12 @@ TForm83::TForm83(QWidget* parent) : QDialog(parent) {
     auto* scanner = new QHBoxLayout(GroupBox2);
     scanner->addWidget(Edit1, 1);
     scanner->addWidget(SpeedButton1);
-    auto* search = new QGridLayout(GroupBox3);
-    search->addWidget(Edit2, 0, 0, 1, 3);
-    search->addWidget(SpeedButton2, 0, 3);
-    search->addWidget(RadioButton1, 1, 0);
-    search->addWidget(RadioButton2, 1, 1);
-    search->addWidget(RadioButton3, 1, 2);
-    search->addWidget(CheckBox1, 1, 3);
+    auto* search = new QHBoxLayout(GroupBox3);
+    search->addWidget(Edit2, 1);
+    search->addWidget(SpeedButton2);
+    for (QWidget* choice :
+         std::initializer_list<QWidget*>{RadioButton1, RadioButton2, RadioButton3, CheckBox1})
+        search->addWidget(choice);
 
     auto* day = new QGridLayout;
     day->addWidget(new QLabel("Дата:", this), 0, 0);
@@ -113,13 +113,13 @@ TForm83::TForm83(QWidget* parent) : QDialog(parent) {
     top->addLayout(day);
     top->addWidget(GroupBox1);
     top->addWidget(GroupBox2, 1);
-    top->addWidget(GroupBox3, 1);
     auto* commands = new QHBoxLayout;
     for (QToolButton* button : {SpeedButton3, SpeedButton4, SpeedButton5})
         commands->addWidget(button);
     commands->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(GroupBox3);
     layout->addLayout(commands);
     layout->addWidget(ListView1, 1);
 
@@ -181,6 +181,12 @@ bool TForm83::OpenList() {
     for (const IssueColumn& column : IssueListColumns())
         columns << column.column;
     ArrangeGridColumns(ListView1, *IBQuery1, columns);
+    if (!columnsSized_) {
+        // Names and masters take room; the clerk's own widths stay for the rest of the run.
+        columnsSized_ = true;
+        for (const char* wide : {"MASTER", "ZNAMES"})
+            ListView1->setColumnWidth(IBQuery1->columnIndex(wide), 180);
+    }
     SelectGridRow(ListView1, IBQuery1->rowCount() > 0 ? 0 : -1);
     return true;
 }

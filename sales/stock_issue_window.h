@@ -69,4 +69,5 @@ private:
     void SelectLine(qint64 id);
     void ReadyForScan();
     QString master_;
+    bool columnsSized_ = false;
 };

@@ -50,9 +50,15 @@ void SelectGridRow(QTableView* grid, int row) {
         grid->setCurrentIndex({});
         return;
     }
+    // The first column shown, in the order the grid shows them (ArrangeGridColumns moves them),
+    // so that the grid does not scroll sideways to reach a column moved to its end.
+    const QHeaderView* header = grid->horizontalHeader();
     int column = 0;
-    while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
-        ++column;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        column = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(column))
+            break;
+    }
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
     grid->selectRow(row);
