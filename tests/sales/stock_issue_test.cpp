@@ -1,4 +1,5 @@
 #include "core/base/number_text.h"
+#include "core/db/db_error.h"
 #include "db_fixture.h"
 #include "sales/stock_issue.h"
 #include "sales/stock_issue_scan.h"
@@ -160,6 +161,25 @@ TEST_F(StockIssueTest, EachMasterPartAndDayHasALineOfItsOwn) {
     EXPECT_EQ(Column("ZCOUNT"), (QStringList{"2", "2", "1", "2", "1"}));
     EXPECT_EQ(Column("ZBRAND"), (QStringList{"Knecht", "NGK", "Knecht", "", "NGK"}));
     EXPECT_EQ(Column("ZSUMMA"), (QStringList{"25", "80", "12,5", "5", "40"}));
+}
+
+TEST_F(StockIssueTest, AScanKeptWaitingTooLongByAnotherWorkstationWritesNothing) {
+    // Another workstation changes the master's entry and does not finish.
+    Database other;
+    other.connect(dbPath);
+    Transaction holding(other);
+    Query(other, "update PRODAVCI set ADRESS = 'занят' where ID = 1").execute(&holding);
+
+    db.setStockLockTimeout(1);
+    try {
+        Scan("Петров", "4009026");
+        FAIL() << "the scan went past a locked master";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+    }
+    EXPECT_TRUE(IssueLines(db).empty());
+    holding.rollback();
+    EXPECT_EQ(Scan("Петров", "4009026").outcome, ScanOutcome::NewLine);
 }
 
 // --- The lists ------------------------------------------------------------------------------
