@@ -123,6 +123,8 @@ const PostCase Cases[] = {
      Line("B2", "Mann", "4", "Склад2"), 1, "Главный", "4", "Склад2", "4"},
     {"UncheckedWarehouseBoxKeepsTheLinesWarehouse", nullptr, false,
      Line("B2", "Mann", "4", "Склад2"), 1, "Склад2", "4", "Склад2", "4"},
+    {"ANegativeStockOfAnOlderDatabaseAddsUpBySign", "-3", false, Line("A1", "Bosch", "1", "Склад1"),
+     1, "Склад1", "-2", "Склад1", "1"},
     {"ThreeDecimalsAreCutWhenAdded", "1", false, Line("A1", "Bosch", "2,555", "Склад1"), 1,
      "Склад1", "3,55", "Склад1", "2,56"},
     {"ThreeDecimalsOfANewItemGoToTheDatabaseAsTyped", nullptr, false,
