@@ -3,6 +3,7 @@
 #include "core/shop/stock_movement.h"
 #include "db_fixture.h"
 #include "loopback_server.h"
+#include "sales/basket_posting.h"
 #include "sales/sale_posting.h"
 #include "stock/goods_transfer.h"
 #include "stock/receipt_posting.h"
@@ -15,7 +16,13 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <ostream>
 #include <thread>
+
+// Readable test output for lists of texts.
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << "{" << texts.join(", ").toStdString() << "}";
+}
 
 namespace {
 
@@ -63,10 +70,11 @@ QStringList RunWorkstations(int count, const QString& path,
     return faults;
 }
 
+// The first column of each row; with two, "first=second".
 QStringList Column(Database& db, const QString& sql) {
     QStringList values;
     for (const Row& r : Query(db, sql).fetchAll())
-        values << r[0].toText();
+        values << (r.size() > 1 ? r[0].toText() + "=" + r[1].toText() : r[0].toText());
     return values;
 }
 
@@ -124,8 +132,7 @@ TEST(WorkstationsAdding, ReceiptsOfOneNewItemAddItOnce) {
     QStringList expected;
     for (int round = 0; round < Rounds; ++round)
         expected << QString("N-%1=36").arg(round); // 1 + 2 + ... + 8
-    EXPECT_EQ(Column(db, "select upper(ZCODE) || '=' || ZCOUNT from MAINLIST order by 1"),
-              expected);
+    EXPECT_EQ(Column(db, "select upper(ZCODE), ZCOUNT from MAINLIST order by 1"), expected);
     EXPECT_EQ(Column(db, "select count(*) from POSTAVKA group by upper(trim(ZPOSTAVKA))"),
               QStringList(Rounds, "1"));
     EXPECT_EQ(Column(db, "select count(*) from PRIHOD"),
@@ -180,9 +187,57 @@ TEST(WorkstationsAdding, TransfersIntoAMissingItemAddItOnce) {
     QStringList expected;
     for (int round = 0; round < Rounds; ++round)
         expected << QString("OC%1=6").arg(round);
-    EXPECT_EQ(Column(db, "select ZCODE || '=' || ZCOUNT from MAINLIST where ZSKLAD = 'Склад3' "
+    EXPECT_EQ(Column(db, "select ZCODE, ZCOUNT from MAINLIST where ZSKLAD = 'Склад3' "
                          "order by ZCODE"),
               expected);
+}
+
+// A receipt and a basket holding the same two items in opposite orders, at once: the rows are
+// locked in the order of their identifiers by both, so one waits for the other instead of both
+// waiting for each other until the engine gives one of them up.
+TEST(WorkstationsAdding, AReceiptAndABasketOfTheSameItemsInOppositeOrdersBothGoThrough) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ServerDatabase(dir);
+    constexpr int Rounds = 3;
+    {
+        Database db;
+        db.connect(path);
+        for (int id : {1, 2})
+            db.execute(QString("insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT, "
+                               "ZZAKCENA, ZPRODCENA) values (%1, 'K%1', 'Деталь', 'Bosch', "
+                               "'Склад1', 100, 10, 15)")
+                           .arg(id));
+    }
+    SetStockMovePause([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    std::barrier start(2);
+    const QStringList faults =
+        RunWorkstations(2, path, [&](int w, Database& db, QStringList& faults) {
+            for (int round = 0; round < Rounds; ++round) {
+                start.arrive_and_wait();
+                try {
+                    if (w == 0) {
+                        PostReceipt(db, Header("Автодеталь"), {Line("K2", 1), Line("K1", 1)});
+                    } else {
+                        std::vector<BasketSaleLine> lines;
+                        for (int id : {1, 2})
+                            lines.push_back({QString("K%1").arg(id), "Деталь", "Bosch", "Склад1",
+                                             Decimal(2), Decimal(10), Decimal(15), Decimal(30)});
+                        SellBasket(db,
+                                   {"Клиент", "Наличными", "Петров", QDate(2026, 12, 12), {}, {}},
+                                   lines, "КАССА-1");
+                    }
+                } catch (const AppError& e) {
+                    faults << e.message();
+                }
+            }
+        });
+    SetStockMovePause({});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    Database db;
+    db.connect(path);
+    EXPECT_EQ(Column(db, "select ZCODE, ZCOUNT from MAINLIST order by ID"),
+              QStringList({"K1=97", "K2=97"})); // 100 + 3 x (1 - 2)
 }
 
 // An archive copy switches the engine's backup mode while workstations sell and receive: the

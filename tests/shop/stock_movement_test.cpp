@@ -33,7 +33,7 @@ void AddGoods(Database& db, int id, const QString& row) {
                    {"code", key[0]},
                    {"brand", key[1]},
                    {"warehouse", key[2]},
-                   {"count", *Decimal::parse(parts[1])}});
+                   {"count", *Decimal::parse(parts[1].toStdString())}});
     add.execute();
 }
 

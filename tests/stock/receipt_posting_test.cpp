@@ -38,7 +38,8 @@ void AddItem(Database& db, const QString& code, const QString& brand, const QStr
              const QString& count) {
     Query q(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT, ZZAKCENA, ZSUMA) "
                 "values (gen_id(GEN_MAINLIST_ID, 1), :c, 'Старое имя', :b, :w, :n, 99, 999)");
-    q.setParams({{"c", code}, {"b", brand}, {"w", warehouse}, {"n", ParseNumberText(count)}});
+    q.setParams(
+        {{"c", code}, {"b", brand}, {"w", warehouse}, {"n", *Decimal::parse(count.toStdString())}});
     q.execute();
 }
 
