@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class Query;
+
 // Every change of MAINLIST.ZCOUNT, and the journal rows that go with it, is a stock movement: one
 // transaction that waits for locked rows (TxKind::Stock), in which goods rows are found, locked,
 // lowered or raised, added or removed, and the journal rows written, all or nothing. The sale,
@@ -104,8 +106,6 @@ public:
 // taken in one order everywhere, so that two movements never each hold what the other waits for:
 // first the keys of the items a movement may add (lockKeys, sorted), then goods rows in
 // ascending ID order (lockItems).
-class Query;
-
 class StockMovement {
 public:
     explicit StockMovement(Database& db);
@@ -215,11 +215,11 @@ constexpr int StockMovementAttempts = 5;
 constexpr int StockMovementRetryPauseMs = 60;
 
 // Runs `body` in a new movement and commits. A movement that meets a conflict with another
-// transaction (an update conflict, a deadlock, a lock conflict: not the lock timeout, which
-// has already waited) is rolled back and run again from the start, up to StockMovementAttempts
-// times with a short pause: switching the engine's backup mode for an archive copy, for one,
-// makes a running movement fail so. A cancelled statement ends with StockMovementCancelled; any
-// other failure is thrown as it came (a DbError of the last run). `body` may run several times:
+// transaction (an update conflict, a deadlock the engine broke, a lock conflict: not the lock
+// timeout, which has already waited) is rolled back and run again from the start, up to
+// StockMovementAttempts times with a short pause, before anything reaches the clerk ("Запись
+// сейчас изменяет другое рабочее место."). A cancelled statement ends with StockMovementCancelled;
+// any other failure is thrown as it came (a DbError of the last run). `body` may run several times:
 // it keeps its results in what it returns, which comes from the run that was committed.
 void RunStockMovementBody(Database& db, const std::function<void(StockMovement&)>& body);
 
