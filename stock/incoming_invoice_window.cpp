@@ -138,7 +138,7 @@ IncomingInvoicePrint TForm23::PrintData() const {
 }
 
 void TForm23::SpeedButton3Click() {
-    if (auto* printer = dynamic_cast<IncomingInvoicePrinter*>(Forms::Get(24)))
+    if (IncomingInvoicePrinter* printer = InstalledIncomingInvoicePrinter())
         printer->PreviewInvoice(PrintData(), this);
 }
 

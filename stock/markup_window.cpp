@@ -82,13 +82,18 @@ TForm20::TForm20(QWidget* parent) : QDialog(parent) {
     ListView2 = ListView(GroupBox2, "ListView2", QStringLiteral("Производитель"));
     ListView3 = ListView(GroupBox3, "ListView3", QStringLiteral("Закуп.цена"));
 
+    // The buttons stand two by two under their list, each as wide as its caption needs: in one
+    // row, the three lists would make the window wider than the screen.
     const auto group = [](QGroupBox* box, QTreeWidget* view, std::vector<QToolButton*> buttons) {
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(view);
-        auto* row = new QHBoxLayout;
-        for (QToolButton* button : buttons)
-            row->addWidget(button);
-        layout->addLayout(row);
+        auto* grid = new QGridLayout;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            const bool last = i + 1 == buttons.size() && i % 2 == 0;
+            grid->addWidget(buttons[i], int(i / 2), int(i % 2), 1, last ? 2 : 1);
+        }
+        layout->addLayout(grid);
     };
     const auto listButtons = [](QGroupBox* box, int first, bool autoFill) {
         std::vector<QToolButton*> buttons = {

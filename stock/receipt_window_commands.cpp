@@ -152,6 +152,13 @@ void TForm2::CurrentCellChanged(int row, int column) {
 }
 
 void TForm2::HideInCellLists() {
+    // A focused widget that is hidden hands the focus on to the next one, and for the grid that is
+    // a Tab: the current cell would move on by itself. The grid takes the focus first.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* list : {static_cast<QWidget*>(ComboBox4), static_cast<QWidget*>(BitBtn3),
+                          static_cast<QWidget*>(CheckListBox1)})
+        if (list->isVisible() && (list == focus || list->isAncestorOf(focus)))
+            StringGrid1->setFocus();
     if (ComboBox4->isVisible()) {
         SetCell(listLine_, listColumn_, ComboBox4->currentText());
         ComboBox4->hide();
@@ -207,10 +214,10 @@ void TForm2::GridEnter() {
 }
 
 void TForm2::ComboBox4Enter() {
-    SetCell(listLine_, listColumn_, ComboBox4->currentText());
-    ComboBox4->hide();
-    BitBtn3->hide();
-    MoveTo(ListEnterMove(listLine_, listColumn_));
+    const int line = listLine_;
+    const int column = listColumn_;
+    HideInCellLists();
+    MoveTo(ListEnterMove(line, column));
     SaveDraft();
 }
 
@@ -242,14 +249,14 @@ void TForm2::CheckListBox1DblClick() {
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             checked << CheckListBox1->item(i)->text();
     SetCell(listLine_, ColShelf, CarsCellText(checked));
-    CheckListBox1->hide();
-    MoveTo({listLine_, ColShelf + 1, {}, {}});
+    const int line = listLine_;
+    HideInCellLists();
+    MoveTo({line, ColShelf + 1, {}, {}});
     SaveDraft();
 }
 
 void TForm2::CheckListBox1Close() {
-    CheckListBox1->hide();
-    StringGrid1->setFocus();
+    HideInCellLists();
 }
 
 // --- Header ----------------------------------------------------------------------------------

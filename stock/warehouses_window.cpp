@@ -3,6 +3,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -179,6 +180,7 @@ TForm42::TForm42(QWidget* parent) : QDialog(parent) {
     form->addRow("Примечание:", Edit5);
     form->addRow(BitBtn1);
     connect(BitBtn1, &QToolButton::clicked, this, &TForm42::BitBtn1Click);
+    EnterMovesOn({Edit1, Edit2, Edit3, Edit4, Edit5}, [this] { BitBtn1Click(); });
 }
 
 void TForm42::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query_model.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/messages.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ void SetUpQueryGrid(QTableView* grid, QueryModel* model) {
     // Fixed heights: a list of many thousand rows must open as fast as a short one.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    KeepColumnTitlesWhole(grid->horizontalHeader());
 }
 
 void HideIdColumn(QTableView* grid, QueryModel* model) {
