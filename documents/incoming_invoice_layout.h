@@ -3,7 +3,6 @@
 #include "core/shop/incoming_invoice_print.h"
 #include "report/report_layout.h"
 
-
 // The incoming invoice printout, A4 portrait: the head with number, date and supplier, one
 // line per entry of the invoice window's print list, the totals (in words only for "Лей").
 class IncomingInvoiceLayout : public ReportLayout {

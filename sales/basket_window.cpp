@@ -8,6 +8,7 @@
 #include "core/shop/data_module.h"
 #include "core/shop/goods_line_target.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -81,6 +82,7 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     StringGrid1->setHorizontalHeaderLabels({"Артикул", "Наименование", "Производитель",
                                             "Количество", "Закуп.цена", "Прод.цена",
                                             "Сумма продажи", "Склад", "Штрихкод", "ID"});
+    KeepColumnTitlesWhole(StringGrid1->horizontalHeader());
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->setColumnHidden(BasketId, true);
     StringGrid1->setItemDelegate(new NumericColumns(StringGrid1));
@@ -338,8 +340,8 @@ void TForm14::UpdateDocumentItems() {
 void TForm14::DocumentCommand(int form) {
     const BasketGrid grid = Grid();
     const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
-    ShowDocumentWithLines(form, {BasketDocumentRows(grid),
-                                 colon + AmountToText(BasketDocumentTotal(grid)) + " Лей"});
+    ShowDocumentWithLines(
+        form, {BasketDocumentRows(grid), colon + AmountToText(BasketDocumentTotal(grid)) + " Лей"});
 }
 
 void TForm14::FillLists() {

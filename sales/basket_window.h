@@ -69,7 +69,7 @@ public:
     void RestoreStored(); // the stored copy into the grid and header, when there is one
     bool SaveStored();    // the working copy into KORZINA; false after a message
     void GridCellEdited(int row, int column);
-    void HeaderEdited(); // the clerk finished editing a header field
+    void HeaderEdited();       // the clerk finished editing a header field
     void SpeedButton1Click();  // sell
     void SpeedButton3Click();  // delete line
     void SpeedButton4Click();  // clear

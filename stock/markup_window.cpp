@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -42,6 +43,7 @@ QTreeWidget* ListView(QWidget* parent, const QString& name, const QString& first
     view->setObjectName(name);
     view->setRootIsDecorated(false);
     view->setHeaderLabels({first, QStringLiteral("Наценка %")});
+    KeepColumnTitlesWhole(view->header());
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     return view;
 }

@@ -59,10 +59,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
             ComboBox4Enter();
             return true;
         }
+        // Leaving for the list's own drop-down is no leaving.
+        const QWidget* focus = QApplication::focusWidget();
         if (event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ComboBox4->isAncestorOf(QApplication::focusWidget()) &&
-            QApplication::focusWidget() != ComboBox4)
+            !ComboBox4->isAncestorOf(focus) && focus != ComboBox4 &&
+            !(focus && focus->window() == ComboBox4->view()->window()))
             ComboBox4Leave();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/goods_picker.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -61,6 +62,7 @@ TForm17::TForm17(QWidget* parent) : QDialog(parent) {
     // that the fixed row height would hide half of.
     DBGrid1->setWordWrap(false);
     DBGrid1->setColumnWidth(1, 280);
+    KeepColumnTitlesWhole(DBGrid1->horizontalHeader());
     layout->addWidget(DBGrid1);
 
     connect(Edit1, &QLineEdit::textEdited, this, &TForm17::Edit1KeyUp);

@@ -52,9 +52,15 @@ void SelectGridRow(QTableView* grid, int row) {
         grid->setCurrentIndex({});
         return;
     }
+    // The first column shown, as the clerk sees them: scrolling to a column that only comes first
+    // in the query would open the grid scrolled to the right.
+    const QHeaderView* header = grid->horizontalHeader();
     int column = 0;
-    while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
-        ++column;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        column = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(column))
+            break;
+    }
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
     grid->selectRow(row);

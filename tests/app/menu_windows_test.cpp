@@ -1,6 +1,8 @@
 // The program's windows reached as the clerk reaches them: menus opened by a click on their
 // title, windows worked with clicks and keys, closed with Esc.
 #include "clerk.h"
+#include "core/base/month_period.h"
+#include "core/db/query.h"
 #include "core/shop/goods_grid_model.h"
 #include "documents/sales_receipt_window.h"
 #include "program_fixture.h"
@@ -16,8 +18,10 @@
 #include "stock/warehouses_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,6 +36,12 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         Main().GoodsListCommand();
+    }
+    // The month and year of the last row of `table`, as the month lists show them.
+    std::pair<QString, QString> LastMonthOf(const char* table) {
+        const QDate last =
+            Query(db, QString("select max(ZDATE) from %1").arg(table)).first().value()[0].toDate();
+        return {MonthNames().at(last.month() - 1), QString::number(last.year())};
     }
     // The first row of the goods list with stock.
     int RowWithStock() {
@@ -135,10 +145,15 @@ TEST_F(MenuWindowsTest, TheListWindowsOpenFromTheirMenusAndShowTheirRows) {
         int form;
         std::function<void(QWidget*)> work;
     };
+    const auto [receiptMonth, receiptYear] = LastMonthOf("PRIHOD");
+    const auto [saleMonth, saleYear] = LastMonthOf("SALES");
     const Case cases[] = {
-        {{"Документы", "Прих.накладные"}, 9,
-         [](QWidget* window) {
+        {{"Документы", "Прих.накладные"},
+         9,
+         [&](QWidget* window) {
              auto* list = static_cast<TForm9*>(window);
+             Clerk::Retype(list->UpDown1, receiptYear);
+             Clerk::ChooseFromList(list->ComboBox1, receiptMonth);
              ASSERT_GT(list->DBGrid1->model()->rowCount(), 0);
              // A double click opens the invoice; Esc closes it again.
              ModalDriver invoice([](QWidget* shown) {
@@ -148,28 +163,34 @@ TEST_F(MenuWindowsTest, TheListWindowsOpenFromTheirMenusAndShowTheirRows) {
              Clerk::DoubleClickCell(list->DBGrid1, 0, 1);
              EXPECT_EQ(invoice.count(), 1u);
          }},
-        {{"Документы", "Журнал", "продаж товара"}, 10,
-         [](QWidget* window) {
+        {{"Документы", "Журнал", "продаж товара"},
+         10,
+         [&](QWidget* window) {
              auto* journal = static_cast<TForm10*>(window);
+             Clerk::Retype(journal->UpDown1, saleYear);
+             Clerk::ChooseFromList(journal->ComboBox1, saleMonth);
              ASSERT_GT(journal->DBGrid1->model()->rowCount(), 0);
              Clerk::ClickCell(journal->DBGrid1, 0, 1);
              EXPECT_EQ(journal->DBGrid1->currentIndex().row(), 0);
          }},
-        {{"Документы", "Журнал", "перемещений/возвратов"}, 15,
+        {{"Документы", "Журнал", "перемещений/возвратов"},
+         15,
          [](QWidget* window) {
              auto* journal = static_cast<TForm15*>(window);
              QTabBar* tabs = journal->PageControl1->tabBar();
              Clerk::Click(tabs->mapToGlobal(tabs->tabRect(1).center()));
              EXPECT_EQ(journal->PageControl1->currentIndex(), 1);
          }},
-        {{"Документы", "Долги"}, 22,
+        {{"Документы", "Долги"},
+         22,
          [](QWidget* window) {
              auto* debts = static_cast<TForm22*>(window);
              QTabBar* tabs = debts->PageControl1->tabBar();
              Clerk::Click(tabs->mapToGlobal(tabs->tabRect(1).center()));
              EXPECT_EQ(debts->PageControl1->currentIndex(), 1);
          }},
-        {{"Склад", "Список складов"}, 41,
+        {{"Склад", "Список складов"},
+         41,
          [](QWidget* window) {
              auto* warehouses = static_cast<TForm41*>(window);
              ASSERT_GT(warehouses->ListView1->topLevelItemCount(), 0);

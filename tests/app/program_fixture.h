@@ -12,14 +12,15 @@
 #include "tools/demo_catalogue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <memory>
 
 // The whole program on a small demo shop (40 goods of the demonstration catalogue with their
 // receipts, sales and reference books): every window made and registered as the program makes
-// them, the main window shown and started as at a workstation on its own (automatic connection,
-// the one-time steps done), active, with the goods list open. The current folder and the settings
-// are the test's own.
+// them, the main window shown and started as at a new workstation on its own (the config.ini a new
+// shop starts with, the one-time steps done), active. The current folder and the settings are the
+// test's own.
 class ProgramTest : public DbTest {
 protected:
     void SetUp() override {
@@ -30,6 +31,9 @@ protected:
         Session::Reset();
         Forms::Clear();
         GenerateDemoCatalogue(db, 40, 2025);
+        const QString config = dir.filePath("config.ini");
+        ASSERT_TRUE(QFile::copy(KORVEX_SOURCE_DIR "/app/config.ini", config));
+        QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (const char* key : {"ChangeBD", "sprv", "korzina", "TRASHOD", "LGROUPS2"})
             ASSERT_TRUE(WriteConfig(key, "1")) << key;
         ASSERT_TRUE(WriteConfig("NetMode", "Server"));

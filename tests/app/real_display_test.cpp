@@ -2,6 +2,8 @@
 // of real input (a window lying over the menus, a modal window that takes no keys) show there and
 // not on the offscreen platform of the other tests.
 #include "core/base/settings.h"
+#include "core/shop/data_module.h"
+#include "core/ui/forms.h"
 #include "core/windows/main_window.h"
 #include "db_fixture.h"
 #include "tools/demo_catalogue.h"
@@ -32,8 +34,8 @@ public:
     bool Start() {
         server_.setProgram(QStandardPaths::findExecutable("Xvfb"));
         // -displayfd writes the display it took to the given file descriptor: standard output.
-        server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96",
-                              "-nolisten", "tcp"});
+        server_.setArguments(
+            {"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96", "-nolisten", "tcp"});
         server_.start();
         if (!server_.waitForStarted(10000))
             return false;
@@ -75,7 +77,8 @@ public:
     }
     QString NameOf(const QString& window) const { return Xdotool({"getwindowname", window}); }
     void ClickAt(QPoint point) const {
-        Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+        Xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+        QTest::qWait(100);
         Xdotool({"click", "1"});
     }
     void Key(const QString& key) const { Xdotool({"key", key}); }
@@ -134,7 +137,13 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
     ASSERT_TRUE(display.Start()) << "Xvfb did not start";
 
     // Where the titles and items lie: the main window's own menus, laid out here as the program
-    // lays them out (same style, fonts and resolution), read relative to their bar and menu.
+    // lays them out (same style, fonts and resolution), read relative to their bar and menu. The
+    // window needs a data module, not a connected one.
+    TDataModule11 unconnected;
+    Forms::SetDataModule(&unconnected);
+    struct Unregister {
+        ~Unregister() { Forms::SetDataModule(nullptr); }
+    } unregister;
     TForm1 layout;
     QMenuBar* bar = layout.menuBar();
     bar->resize(1280, bar->sizeHint().height());
@@ -142,7 +151,15 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
     QTemporaryDir dir;
     const QString program = MakeShop(dir.path());
     ASSERT_FALSE(program.isEmpty());
-    QProcess korvex;
+    // The program ends however the test does.
+    struct Program : QProcess {
+        ~Program() override {
+            if (state() != NotRunning) {
+                kill();
+                waitForFinished(5000);
+            }
+        }
+    } korvex;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display.Name());
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -170,8 +187,8 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
             continue;
         SCOPED_TRACE(title->text().toStdString());
         display.ClickAt(origin + bar->actionGeometry(title).center());
-        EXPECT_TRUE(WaitFor([&] { return NewWindows(shown, display.WindowsOf(pid)).size() == 1; },
-                            3000))
+        EXPECT_TRUE(
+            WaitFor([&] { return NewWindows(shown, display.WindowsOf(pid)).size() == 1; }, 3000))
             << "the click on the title opened no menu";
         display.Key("Escape");
         ASSERT_TRUE(WaitFor([&] { return display.WindowsOf(pid) == shown; }, 3000));
@@ -181,8 +198,8 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
     QMenu* help = layout.MenuHelp;
     display.ClickAt(origin + bar->actionGeometry(help->menuAction()).center());
     QStringList popup;
-    ASSERT_TRUE(WaitFor([&] { return (popup = NewWindows(shown, display.WindowsOf(pid))).size() == 1; },
-                        3000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return (popup = NewWindows(shown, display.WindowsOf(pid))).size() == 1; }, 3000));
     help->adjustSize();
     display.ClickAt(display.GeometryOf(popup.front()).origin +
                     help->actionGeometry(layout.ActionAbout).center());
@@ -206,10 +223,6 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
     EXPECT_TRUE(korvex.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(korvex.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(korvex.exitCode(), 0);
-    if (korvex.state() != QProcess::NotRunning) {
-        korvex.kill();
-        korvex.waitForFinished(5000);
-    }
 }
 
 } // namespace

@@ -119,8 +119,8 @@ TEST_F(SheetExportTest, FailuresShowTheCallersTextWithTheReason) {
 // learns where it lies before learning that nothing opens it.
 TEST_F(SheetExportTest, AFileNoProgramOpensIsNamedNotReportedAsAFailure) {
     platform.documentResult = false;
-    const QString expected = QDir::toNativeSeparators(
-        dir.filePath("Документы/Расходы 2025-03-01 14-05-09.xlsx"));
+    const QString expected =
+        QDir::toNativeSeparators(dir.filePath("Документы/Расходы 2025-03-01 14-05-09.xlsx"));
     MessageRecorder messages;
     messages.expectWarning("Внимание!", "Таблица сохранена в файл\n" + expected +
                                             "\nПрограмма, открывающая таблицы, не найдена: "

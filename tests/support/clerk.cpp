@@ -4,10 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -104,24 +104,51 @@ std::string Describe(const QWidget* widget) {
 
 enum class Clicks { One, Two };
 
-void MouseAt(QPoint global, Qt::MouseButton button, Clicks clicks) {
+// The window under `global` and the point in it; null (after a failure) where there is none.
+QWindow* WindowAt(QPoint global, QPoint* local) {
     QWidget* target = Clerk::WidgetAt(global);
     if (!target) {
         ADD_FAILURE() << "no window at (" << global.x() << ", " << global.y() << ")";
-        return;
+        return nullptr;
     }
     QWindow* handle = target->window()->windowHandle();
     if (!handle) {
         ADD_FAILURE() << Describe(target) << " has no window on the screen";
-        return;
+        return nullptr;
     }
-    const QPoint local = handle->mapFromGlobal(global);
-    QTest::mouseMove(handle, local);
+    *local = handle->mapFromGlobal(global);
+    return handle;
+}
+
+// The mouse moved over the point, as it is before any click.
+void HoverAt(QPoint global) {
+    QPoint local;
+    if (QWindow* handle = WindowAt(global, &local))
+        QTest::mouseMove(handle, local);
+}
+
+// The press and release at the point, the mouse already there.
+void PressAt(QPoint global, Qt::MouseButton button, Clicks clicks) {
+    QPoint local;
+    QWindow* handle = WindowAt(global, &local);
+    if (!handle)
+        return;
     if (clicks == Clicks::Two)
         QTest::mouseDClick(handle, button, Qt::NoModifier, local);
     else
         QTest::mouseClick(handle, button, Qt::NoModifier, local);
     Clerk::Settle();
+}
+
+void MouseAt(QPoint global, Qt::MouseButton button, Clicks clicks) {
+    HoverAt(global);
+    PressAt(global, button, clicks);
+}
+
+// Closes what menus are open after a failure, so the loop of a button's menu ends.
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 // The click on `widget` lands on it or on one of its parts (a combo box's line edit, a grid's
@@ -187,17 +214,20 @@ void ClickItems(QMenu* menu, const QStringList& path) {
     for (const QString& name : path) {
         if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
             ADD_FAILURE() << "the menu for \"" << name.toStdString() << "\" did not open";
+            CloseMenus();
             return;
         }
         QAction* item = ActionNamed(menu->actions(), name, "menu \"" + Plain(menu->title()) + "\"");
         if (!item) {
-            menu->close();
+            CloseMenus();
             return;
         }
+        // The item goes with its menu when that closes (a context menu is deleted then).
+        QMenu* submenu = item->menu();
         Clerk::Click(menu->mapToGlobal(menu->actionGeometry(item).center()));
-        if (!item->menu())
+        if (!submenu)
             return;
-        menu = item->menu();
+        menu = submenu;
     }
 }
 
@@ -245,9 +275,17 @@ void DoubleClick(QWidget* widget) {
 }
 
 void ClickCell(QAbstractItemView* view, int row, int column) {
+    const QModelIndex index = view->model()->index(row, column);
+    // A click on the cell already chosen opens its editor a double-click time later, and keys
+    // typed before then are lost: the clerk, whose next key comes later, waits as long.
+    const bool opensLater = view->editTriggers().testFlag(QAbstractItemView::SelectedClicked) &&
+                            view->currentIndex() == index &&
+                            view->selectionModel()->isSelected(index);
     const QPoint centre = CellCentre(view, row, column);
     ExpectLandsOn(view, centre);
     MouseAt(centre, Qt::LeftButton, Clicks::One);
+    if (opensLater)
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
 }
 
 void DoubleClickCell(QAbstractItemView* view, int row, int column) {
@@ -293,33 +331,41 @@ void ChooseMenu(QMenuBar* bar, const QStringList& path) {
 }
 
 void ChooseMenu(QWidget* opener, QMenu* menu, const QStringList& path) {
-    // A button shows its menu in a loop of its own, inside the click: the items are clicked from
-    // there.
+    // A button shows its menu in a loop of its own, inside the press: the items are clicked from
+    // there, once the mouse has come over the button.
+    const QPoint centre = CentreOf(opener);
+    ExpectLandsOn(opener, centre);
+    HoverAt(centre);
     QTimer::singleShot(0, menu, [menu, path] { ClickItems(menu, path); });
-    Click(opener);
+    PressAt(centre, Qt::LeftButton, Clicks::One);
 }
 
 void ContextMenu(QWidget* widget, const QStringList& path) {
-    // The menu is made when it opens, and runs in a loop of its own inside the click.
+    // The menu is made when it opens, and runs in a loop of its own inside the press.
+    const QPoint centre = CentreOf(widget);
+    ExpectLandsOn(widget, centre);
+    HoverAt(centre);
     QTimer::singleShot(0, widget, [path] {
         QMenu* menu = nullptr;
         if (!QTest::qWaitFor(
-                [&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                [&menu] {
+                    return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+                },
                 2000)) {
             ADD_FAILURE() << "the right click opened no menu";
             return;
         }
         ClickItems(menu, path);
     });
-    Click(widget, Qt::RightButton);
+    PressAt(centre, Qt::RightButton, Clicks::One);
 }
 
 void ChooseFromList(QComboBox* box, const QString& item) {
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = box->isEditable();
-    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                     QStyle::SC_ComboBoxArrow, box);
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
     Click(box->mapToGlobal(arrow.center()));
     QAbstractItemView* list = box->view();
     if (!QTest::qWaitFor([list] { return list->isVisible(); }, 2000)) {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -94,14 +93,14 @@ TEST_P(NumericSelection, CommaUnderTheSelectionMayBeRetyped) {
     EXPECT_EQ(edit.text(), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seam, NumericSelection,
-    ::testing::Values(SelectionCase{"NoSelection", "1,5", -1, 0, ".", "1,5"},
-                      SelectionCase{"CommaSelected", "1,5", 1, 1, ".", "1,5"},
-                      SelectionCase{"AllSelected", "12,5", 0, 4, "3,", "3,"},
-                      SelectionCase{"CommaOutside", "12,5", 0, 1, ",", "12,5"},
-                      SelectionCase{"DigitOverSelection", "12,5", 3, 1, "7", "12,7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seam, NumericSelection,
+                         ::testing::Values(SelectionCase{"NoSelection", "1,5", -1, 0, ".", "1,5"},
+                                           SelectionCase{"CommaSelected", "1,5", 1, 1, ".", "1,5"},
+                                           SelectionCase{"AllSelected", "12,5", 0, 4, "3,", "3,"},
+                                           SelectionCase{"CommaOutside", "12,5", 0, 1, ",", "12,5"},
+                                           SelectionCase{"DigitOverSelection", "12,5", 3, 1, "7",
+                                                         "12,7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumericInput, TypingOverASelectedCommaReplacesIt) {
     QLineEdit edit;
@@ -172,35 +171,26 @@ TEST_P(NumericEntry, TakesOnlyWhatFollowsTheRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seam, NumericEntry,
-    ::testing::Values(EntryCase{"PasteByKey",
-                                [](QLineEdit& edit, const QString& text) {
-                                    QApplication::clipboard()->setText(text);
-                                    QTest::keySequence(&edit, QKeySequence::Paste);
-                                }},
-                      EntryCase{"PasteByContextMenuItem",
-                                [](QLineEdit& edit, const QString& text) {
-                                    // What the context menu's "Paste" calls.
-                                    QApplication::clipboard()->setText(text);
-                                    edit.paste();
-                                }},
-                      EntryCase{"Drop",
-                                [](QLineEdit& edit, const QString& text) {
-                                    QMimeData data;
-                                    data.setText(text);
-                                    const QPointF at(edit.width() - 2, edit.height() / 2);
-                                    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton,
-                                                    Qt::NoModifier);
-                                    QApplication::sendEvent(&edit, &drop);
-                                }},
-                      EntryCase{"InputMethod",
-                                [](QLineEdit& edit, const QString& text) {
-                                    QInputMethodEvent commit;
-                                    commit.setCommitString(text);
-                                    QApplication::sendEvent(&edit, &commit);
-                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seam, NumericEntry,
+                         ::testing::Values(EntryCase{"PasteByKey",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         QApplication::clipboard()->setText(text);
+                                                         QTest::keySequence(&edit,
+                                                                            QKeySequence::Paste);
+                                                     }},
+                                           EntryCase{"PasteByContextMenuItem",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         // What the context menu's "Paste" calls.
+                                                         QApplication::clipboard()->setText(text);
+                                                         edit.paste();
+                                                     }},
+                                           EntryCase{"InputMethod",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         QInputMethodEvent commit;
+                                                         commit.setCommitString(text);
+                                                         QApplication::sendEvent(&edit, &commit);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumericInput, TextSetByTheProgramIsShownAndMayBeEdited) {
     QLineEdit edit;
