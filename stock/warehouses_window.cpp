@@ -34,7 +34,7 @@ constexpr int IdRole = Qt::UserRole;
 TForm41::TForm41(QWidget* parent) : QDialog(parent) {
     setObjectName("Form41");
     setWindowTitle("Список складов");
-    resize(760, 360);
+    resize(960, 400);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setHeaderLabels({"Склад", "Адрес", "Менеджер", "Контакты", "Примечание"});
@@ -88,6 +88,9 @@ void TForm41::Reopen(const QString& name) {
     } catch (const DbError& e) {
         ShowError("Ошибка", e.message());
     }
+    // A shop has a few warehouses: each column shows its title and its texts whole.
+    for (int column = 0; column < ListView1->columnCount(); ++column)
+        ListView1->resizeColumnToContents(column);
 }
 
 std::optional<TForm41::Entry> TForm41::CurrentEntry() const {
