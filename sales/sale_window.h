@@ -60,7 +60,7 @@ public:
     void LoadGoods(const Row& row);
     void FormShow(); // the main window's current goods row
 
-    void QuantityChanged(); // key released in the quantity field, or its up-down pressed
+    void QuantityChanged(); // the clerk changed the quantity's text, or pressed its up-down
     void RecomputeSum(bool fromCheckBox);
     void CheckBox1Click();
     void ComboBox1Select();   // client chosen

@@ -4,6 +4,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query_model.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/messages.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ void SetUpQueryGrid(QTableView* grid, QueryModel* model) {
     // Fixed heights: a list of many thousand rows must open as fast as a short one.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    KeepColumnTitlesWhole(grid->horizontalHeader());
 }
 
 void HideIdColumn(QTableView* grid, QueryModel* model) {
@@ -50,8 +52,8 @@ void SelectGridRow(QTableView* grid, int row) {
         grid->setCurrentIndex({});
         return;
     }
-    // The first column shown, in the order the grid shows them (ArrangeGridColumns moves them),
-    // so that the grid does not scroll sideways to reach a column moved to its end.
+    // The first column shown, as the clerk sees them: scrolling to a column that only comes first
+    // in the query would open the grid scrolled to the right.
     const QHeaderView* header = grid->horizontalHeader();
     int column = 0;
     for (int visual = 0; visual < header->count(); ++visual) {
