@@ -4,6 +4,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
@@ -14,12 +15,10 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
@@ -109,32 +108,20 @@ TForm84::TForm84(QWidget* parent) : QDialog(parent) {
     grid->addWidget(SpeedButton1, row, 1, Qt::AlignRight);
     grid->setColumnMinimumWidth(1, 320);
 
-    // Enter moves on to the next field, as the clerk goes down the card.
-    for (QWidget* field : std::initializer_list<QWidget*>{DateTimePicker1, ComboBox1, Edit1, Edit2,
-                                                          Edit3, Edit4, Edit5, Edit6, Edit7, Edit8,
-                                                          Edit9, Edit10, Edit11, Edit12, ComboBox2})
-        field->installEventFilter(this);
-    connect(Edit6, &QLineEdit::textEdited, this, &TForm84::SumChanged);
+    // Enter moves on to the next field, as the clerk goes down the card, and saves in the last.
+    EnterMovesOn({DateTimePicker1, ComboBox1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7,
+                  Edit8, Edit9, Edit10, Edit11, Edit12, ComboBox2},
+                 [this] { SpeedButton1Click(); });
+    connect(Edit6, &QLineEdit::textEdited, this, [this] {
+        SyncUpDown();
+        SumChanged();
+    });
     connect(Edit8, &QLineEdit::textEdited, this, &TForm84::SumChanged);
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) {
         Edit6->setText(QString::number(value));
         SumChanged();
     });
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm84::SpeedButton1Click);
-}
-
-bool TForm84::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == ComboBox2)
-                SpeedButton1->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool TForm84::LoadLine(const Row& line) {
@@ -165,11 +152,7 @@ bool TForm84::LoadLine(const Row& line) {
     Edit4->setText(card.analogues);
     Edit5->setText(card.car);
     Edit6->setText(card.quantity);
-    {
-        const QSignalBlocker block(UpDown1);
-        const qint64 whole = ParseNumberText(card.quantity).integerPart();
-        UpDown1->setValue(int(std::clamp<qint64>(whole, 1, 999)));
-    }
+    SyncUpDown();
     Edit7->setText(card.purchasePrice);
     Edit8->setText(card.salePrice);
     Edit9->setText(card.sum);
@@ -200,6 +183,13 @@ IssueLineCard TForm84::Card() const {
     card.note = Edit12->text();
     card.warehouse = ComboBox2->currentText();
     return card;
+}
+
+void TForm84::SyncUpDown() {
+    // The arrows step from the whole pieces of the quantity as it stands.
+    const QSignalBlocker block(UpDown1);
+    const Decimal quantity = ParseNumberText(Edit6->text());
+    UpDown1->setValue(quantity >= Decimal(999) ? 999 : std::max(1, int(quantity.integerPart())));
 }
 
 void TForm84::SumChanged() {

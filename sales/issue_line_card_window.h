@@ -45,9 +45,7 @@ public:
     void SumChanged(); // quantity or sale price typed, the up-down pressed
     void SpeedButton1Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void SyncUpDown();
     QWidget* FieldOf(IssueCardField field) const;
 };

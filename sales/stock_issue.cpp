@@ -113,7 +113,12 @@ std::optional<IssueCardRefusal> CheckIssueLineCard(const IssueLineCard& card) {
 }
 
 QString IssueLineSumText(const QString& salePrice, const QString& quantity) {
-    return AmountToText(ParseNumberText(salePrice) * ParseNumberText(quantity));
+    try {
+        return AmountToText(ParseNumberText(salePrice) * ParseNumberText(quantity));
+    } catch (const DecimalOverflow&) {
+        // Numbers typed past any sum: no sum rather than a wrong one; saving them is refused.
+        return QString();
+    }
 }
 
 void SaveIssueLine(Database& db, qint64 id, const IssueLineCard& card) {

@@ -75,7 +75,8 @@ struct IssueCardRefusal {
 // that reads as no piece at all.
 std::optional<IssueCardRefusal> CheckIssueLineCard(const IssueLineCard& card);
 
-// The sum the card shows: sale price x quantity, cut after two decimals.
+// The sum the card shows: sale price x quantity, cut after two decimals; empty for numbers whose
+// product no sum can hold.
 QString IssueLineSumText(const QString& salePrice, const QString& quantity);
 
 // Overwrites the line with the card's values (numbers through ParseNumberText), in one

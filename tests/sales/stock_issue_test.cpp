@@ -360,7 +360,8 @@ TEST(StockIssueCard, TheSumIsPriceTimesQuantityCutAfterTwoDecimals) {
         const char* sum;
     };
     for (const Case& c : {Case{"12,5", "3", "37,5"}, Case{"0,333", "3", "0,99"},
-                          Case{"4.35", "100", "435"}, Case{"", "3", "0"}, Case{"10", "", "0"}}) {
+                          Case{"4.35", "100", "435"}, Case{"", "3", "0"}, Case{"10", "", "0"},
+                          Case{"99999999999999999999", "99999999999999999999", ""}}) {
         SCOPED_TRACE(c.price);
         EXPECT_EQ(IssueLineSumText(c.price, c.quantity), c.sum);
     }
