@@ -3,6 +3,7 @@
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
 #include "core/db/query.h"
+#include "core/shop/goods_prices.h"
 #include "core/shop/stock_movement.h"
 #include "sales/sale_amounts.h"
 
@@ -63,6 +64,9 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
     int line = 0;
     QString caption;
     try {
+        // PCENA keeps the list price as the sale window writes it: in lei, at the rates the
+        // basket was sold at, whatever currency the goods row keeps its price in.
+        const CurrencyRates rates = ReadCurrencyRates(db);
         RunStockMovement(db, [&](StockMovement& move) {
             line = 0;
             caption = CaptionStock;
@@ -118,7 +122,7 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
                                              {"PRODAVEC", header.seller},
                                              {"SKLAD", l.warehouse},
                                              {"DOLG", header.debt},
-                                             {"PCENA", (*items[i])["ZPRODCENA"]},
+                                             {"PCENA", GoodsPricesInLei(items[i]->row(), rates).sale},
                                              {"RENT", rents[i]},
                                              {"PRIMECHANIE", header.note}});
             }

@@ -398,8 +398,15 @@ void TForm14::CheckBox2Click() {
 bool TForm14::AddGoods(const Row& goods, Decimal quantity) {
     if (!loaded_)
         RestoreStored();
+    LeiPrices prices;
+    try {
+        prices = GoodsPricesInLei(Db(), goods);
+    } catch (const DbError& e) {
+        ShowError("Ошибка", e.message());
+        return false;
+    }
     BasketGrid grid = Grid();
-    const BasketAdd added = AddGoodsToBasket(grid, goods, quantity, [] {
+    const BasketAdd added = AddGoodsToBasket(grid, goods, prices, quantity, [] {
         return AskYesNo("Внимание!", "Запчасть уже есть в корзине.Добавить указанное количество?",
                         false);
     });

@@ -6,6 +6,7 @@
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_line_target.h"
+#include "core/shop/goods_prices.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
@@ -201,13 +202,25 @@ void TForm5::LoadGoods(const Row& row) {
     auto number = [&row](const char* field) {
         return row.has(field) ? row[field].toDecimal() : Decimal();
     };
+    // The money of this window is lei: an item priced in "$" or "Euro" sells at the lei price
+    // the goods grid showed the clerk, and its purchase price counts in lei as well.
+    LeiPrices prices;
+    try {
+        prices = GoodsPricesInLei(Forms::DataModule().IBDatabase1, row);
+    } catch (const DbError& e) {
+        // Without the rates there is no price to sell at.
+        selling_ = true;
+        ShowError("Ошибка", e.message());
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     selling_ = false;
     goodsId_ = row.has("ID") ? row["ID"].toInt() : 0;
     shelf_ = text("ZAUTO");
     analogues_ = text("ZANALOGI");
     supplier_ = text("ZPOSTAVKA");
-    purchasePrice_ = number("ZZAKCENA");
-    listPrice_ = number("ZPRODCENA");
+    purchasePrice_ = prices.purchase;
+    listPrice_ = prices.sale;
 
     Edit1->setText(text("ZSKLAD"));
     Edit2->setText(text("ZCODE"));

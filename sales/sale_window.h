@@ -88,6 +88,7 @@ private:
     QString shelf_;     // ZAUTO
     QString analogues_; // ZANALOGI
     QString supplier_;  // ZPOSTAVKA
+    // ZZAKCENA, and ZPRODCENA as the window opened, in lei.
     Decimal purchasePrice_;
     Decimal listPrice_;
     bool selling_ = false; // a sale is running or done: one click sells once

@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-// The goods row the picker hands over: the fields its targets take, as stored.
+// The goods row the picker hands over: the fields its targets take, as stored, and the sale
+// price in lei that documents and price tags take.
 struct GoodsLine {
     QString code;                       // ZCODE
     QString name;                       // ZNAME
@@ -23,6 +24,7 @@ struct GoodsLine {
     Decimal count;                      // ZCOUNT
     Decimal purchasePrice;              // ZZAKCENA
     Decimal salePrice;                  // ZPRODCENA
+    Decimal salePriceInLei;             // ZPRODCENA in lei (GoodsPricesInLei)
     std::array<QByteArray, 4> pictures; // PHOTO1..PHOTO4, empty where the row holds none
 };
 

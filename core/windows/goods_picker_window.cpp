@@ -1,6 +1,7 @@
 #include "goods_picker_window.h"
 
 #include "core/db/query_model.h"
+#include "core/shop/currency_rate.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/goods_picker.h"
@@ -149,8 +150,15 @@ GoodsLineTarget* TForm17::Target() const {
 void TForm17::DBGrid1DblClick() {
     std::optional<GoodsLine> line;
     const QModelIndex current = DBGrid1->currentIndex();
-    if (IBQuery3->isOpen() && current.isValid() && current.row() < IBQuery3->fetchedRows())
-        line = ReadGoodsLine(IBQuery3->rowAt(current.row()));
+    if (IBQuery3->isOpen() && current.isValid() && current.row() < IBQuery3->fetchedRows()) {
+        const Row row = IBQuery3->rowAt(current.row());
+        try {
+            line = ReadGoodsLine(row, ReadCurrencyRates(Forms::DataModule().IBDatabase1));
+        } catch (const DbError& e) {
+            ShowError("Ошибка", e.message());
+            return;
+        }
+    }
     switch (PickGoods(mode_, line, Target())) {
     case PickResult::NoGoods:
         ShowError("Ошибка", "Выберите товар из списка!");

@@ -209,6 +209,45 @@ TEST_F(BasketWindowTest, ADiscountAppliedTwiceDoesNotCompound) {
     });
 }
 
+// An item priced in dollars comes into the basket at the lei price the goods list shows, by the
+// add window and by the scanner alike; the discount comes off that price, and the basket sells
+// at it.
+TEST_F(BasketWindowTest, AnItemPricedInDollarsTakesTheLeiPriceTheListShows) {
+    db.execute("update MAINLIST set ZZAKCENA = 10, ZPRODCENA = 12.45, "
+               "ZSHTRIHCODE = '4000000000037' where ID = 3");
+    form->ReopenGoods();
+    const QString shown = Shown("3", "ZPRODCENA");
+    EXPECT_EQ(shown, "217,87"); // 12,45 $ at 17,5
+    MessageRecorder messages;
+    Add("3", "2");
+    EXPECT_EQ(Column(*basket, BasketPrice), QStringList{shown});
+    EXPECT_EQ(Column(*basket, BasketPurchase), QStringList{"175"});
+    EXPECT_EQ(Column(*basket, BasketSum), QStringList{"435,74"});
+    EXPECT_EQ(Panel()[2], "На сумму: 435,74 Лей");
+
+    basket->ClearBasket();
+    Open([&](TForm14& w) {
+        Scan(w, "4000000000037");
+        EXPECT_EQ(Column(w, BasketPrice), QStringList{shown});
+        EXPECT_EQ(Column(w, BasketPurchase), QStringList{"175"});
+        w.Edit3->setText("10");
+        messages.answer("Скидка", "Применить скидку 10% на все товары?", true,
+                        MessageRecorder::Default::No);
+        w.SpeedButton10Click();
+        EXPECT_EQ(Column(w, BasketPrice), QStringList{"196,08"}); // 217,87 - 21,787
+        messages.expectInfo("Информация", "Продажа товаров выполнена");
+        w.ComboBox1->setEditText("Иванов");
+        w.ComboBox2->setCurrentIndex(0);
+        w.ComboBox3->setEditText("Петров");
+        w.SpeedButton1->click();
+    });
+    const std::vector<Row> sales = Query(db, "select * from SALES").fetchAll();
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["ZPRODCENA"].toText(), "196,08");
+    EXPECT_EQ(sales[0]["ZSUMA"].toText(), "196,08");
+    EXPECT_EQ(sales[0]["ZZAKCENA"].toText(), "175");
+}
+
 TEST_F(BasketWindowTest, ADeletedLineStaysDeletedAfterReopening) {
     MessageRecorder messages;
     Add("1", "1");

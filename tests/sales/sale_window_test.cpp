@@ -112,6 +112,36 @@ TEST_F(SaleWindowTest, OpensOnTheCurrentRowAndSellsIt) {
     EXPECT_EQ((*current)["ZCOUNT"].toText(), "3");
 }
 
+// The money of the sale window is lei: an item priced in dollars sells at the lei price the goods
+// list shows (12,45 $ at 17,5 is 217,875, shown cut to 217,87), and the stored sale, its list
+// price, its purchase price and its profit are all in lei.
+TEST_F(SaleWindowTest, AnItemPricedInDollarsSellsAtTheLeiPriceTheListShows) {
+    db.execute("update MAINLIST set ZZAKCENA = 10, ZPRODCENA = 12.45 where ID = 3");
+    form->ReopenGoods();
+    const QString shown = Shown("3", "ZPRODCENA");
+    EXPECT_EQ(shown, "217,87");
+    EXPECT_EQ(Shown("3", "ZZAKCENA"), "175");
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("3", [&](TForm5& w) {
+        EXPECT_EQ(w.Edit7->text(), shown);
+        EXPECT_EQ(w.Edit8->text(), shown);
+        EXPECT_EQ(w.Edit7->toolTip(), "175");
+        Clerk::Retype(w.Edit6, "2");
+        EXPECT_EQ(w.Edit8->text(), "435,74");
+        Clerk::Click(w.SpeedButton1);
+    });
+    EXPECT_EQ(StockOf(3), "1");
+    const std::vector<Row> rows = Sales();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["ZPRODCENA"].toText(), "217,87");
+    EXPECT_EQ(rows[0]["ZSUMA"].toText(), "435,74");
+    EXPECT_EQ(rows[0]["ZZAKCENA"].toText(), "175");
+    EXPECT_EQ(rows[0]["PCENA"].toText(), "217,87");
+    EXPECT_EQ(rows[0]["ZODOPLATI"].toText(), "Лей");
+    EXPECT_EQ(rows[0]["RENT"].toText(), "24"); // (435,74 - 350) / 350: 24,5 to the even 24
+}
+
 TEST_F(SaleWindowTest, ADoubleClickOnSellSellsOnce) {
     MessageRecorder messages;
     messages.expectInfo("Информация", "Товар продан");

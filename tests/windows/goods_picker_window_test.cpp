@@ -150,6 +150,8 @@ TEST_P(GoodsPickerModeTest, WritesIntoTheOpenersLine) {
         DoubleClick("1");
         EXPECT_FALSE(picker->isVisible());
     }
+    // W712 is priced 10 $ (17,5 Лей each): documents and tags take 175 Лей, the goods receipt the
+    // price as stored.
     const QString code = c.refusesZeroStock ? "OC90" : "W712";
     switch (c.mode) {
     case PickerMode::Receipt:
@@ -160,14 +162,14 @@ TEST_P(GoodsPickerModeTest, WritesIntoTheOpenersLine) {
         break;
     case PickerMode::PriceTags:
         EXPECT_EQ(target.lines,
-                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "10"}}));
+                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "175"}}));
         break;
     default: {
-        const QString price = c.refusesZeroStock ? "120" : "10";
+        const QString price = c.refusesZeroStock ? "120" : "175";
         EXPECT_EQ(target.Current(5),
                   QStringList({"Фильтр масляный", code, "шт.", "1", price, price}));
         EXPECT_EQ(target.total,
-                  "Общая сумма: " + QString(c.refusesZeroStock ? "160" : "50") + " Лей");
+                  "Общая сумма: " + QString(c.refusesZeroStock ? "160" : "215") + " Лей");
         break;
     }
     }
