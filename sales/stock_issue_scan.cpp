@@ -91,6 +91,8 @@ ScanResult ScanIssueBarcode(Database& db, const QString& master, const QString& 
         result.outcome = ScanOutcome::AddedPiece;
         result.line = s["ID"].toInt();
         result.quantity = s["ZCOUNT"].toDecimal() + Decimal(1);
+        // Cut after two decimals, as the line card shows the same sum.
+        const Decimal sum = (s["PRODCENA"].toDecimal() * result.quantity).truncated(2);
         Query write(db,
                     "execute procedure PROCTRASHOD(" + QString::number(result.line) + WriteParams);
         write.setParams({{"Name_param1", s["ZNAMES"]},
@@ -101,7 +103,7 @@ ScanResult ScanIssueBarcode(Database& db, const QString& master, const QString& 
                          {"Name_param6", result.quantity},
                          {"Name_param7", s["ZAKCENA"]},
                          {"Name_param8", s["PRODCENA"]},
-                         {"Name_param9", s["PRODCENA"].toDecimal() * result.quantity},
+                         {"Name_param9", sum},
                          {"Name_param10", s["EDOPLATI"]},
                          {"Name_param11", s["SCODE"]},
                          {"Name_param12", s["RDATA"]},

@@ -146,6 +146,12 @@ TEST_F(StockIssueTest, AFractionalStoredQuantityGrowsByOnePiece) {
     EXPECT_EQ(Column("ZCOUNT"), QStringList{"3,5"});
     EXPECT_EQ(Column("ZSUMMA"), QStringList{"43,75"});
     EXPECT_EQ(Column("MASTER"), QStringList{"Петров"}) << "the line keeps its own values";
+
+    // A sum past two decimals is cut, as the line card shows it: 3,5 x 0,33 = 1,155.
+    AddIssueLine(db, {8, Day, "Петров", "Свеча зажигания", "NGK", "SP77", "2,5", "0,33", "0,82"});
+    Scan("Петров", "5901234");
+    EXPECT_EQ(Column("ZSUMMA"), (QStringList{"43,75", "1,15"}));
+    EXPECT_EQ(IssueLineSumText("0,33", "3,5"), "1,15");
 }
 
 TEST_F(StockIssueTest, EachMasterPartAndDayHasALineOfItsOwn) {
