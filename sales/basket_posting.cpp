@@ -108,6 +108,7 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
             for (size_t i = 0; i < lines.size(); ++i) {
                 line = int(i) + 1;
                 const BasketSaleLine& l = lines[i];
+                const Decimal listPrice = GoodsPricesInLei(items[i]->row(), rates).sale;
                 move.addJournalRow("SALES", {{"ZDATE", header.date},
                                              {"ZNAMES", l.name},
                                              {"ZCODE", l.code},
@@ -122,7 +123,7 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
                                              {"PRODAVEC", header.seller},
                                              {"SKLAD", l.warehouse},
                                              {"DOLG", header.debt},
-                                             {"PCENA", GoodsPricesInLei(items[i]->row(), rates).sale},
+                                             {"PCENA", listPrice},
                                              {"RENT", rents[i]},
                                              {"PRIMECHANIE", header.note}});
             }
