@@ -36,7 +36,8 @@ struct ScanResult {
 // the other and the second sees the first one's line; the line itself is read with its lock, so
 // a correction saved meanwhile cannot overwrite the piece. Two scans at once add two pieces to
 // one line, never two lines and never one piece. The stored quantity is read as a number, so 2,5
-// becomes 3,5; the sum is the sale price times it, cut after two decimals as the line card cuts. The goods row is only read. A database failure throws DbError and writes nothing.
+// becomes 3,5; the sum is the sale price times it, cut after two decimals as the line card cuts.
+// The goods row is only read. A database failure throws DbError and writes nothing.
 ScanResult ScanIssueBarcode(Database& db, const QString& master, const QString& barcode,
                             const QDate& today);
 
