@@ -26,6 +26,12 @@
 #include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
 #include "sales/suppliers_window.h"
+#include "statistics/current_statistics_window.h"
+#include "statistics/day_statistics_window.h"
+#include "statistics/period_window.h"
+#include "statistics/purchases_year_window.h"
+#include "statistics/sales_rating_window.h"
+#include "statistics/sales_year_window.h"
 #include "stock/category_assignment_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/group_assignment_window.h"
@@ -136,6 +142,18 @@ int main(int argc, char** argv) {
     Forms::Add(42, &form42);
     TForm43 form43(&form1);
     Forms::Add(43, &form43);
+    TForm46 form46(&form1);
+    Forms::Add(46, &form46);
+    TForm47 form47(&form1);
+    Forms::Add(47, &form47);
+    TForm48 form48(&form1);
+    Forms::Add(48, &form48);
+    TForm49 form49(&form1);
+    Forms::Add(49, &form49);
+    TForm51 form51(&form1);
+    Forms::Add(51, &form51);
+    TForm52 form52(&form1);
+    Forms::Add(52, &form52);
     TForm62 form62(&form1);
     Forms::Add(62, &form62);
     TForm70 form70(&form1);

@@ -4,14 +4,18 @@
 
 namespace {
 
+bool IsDollar(const QString& currency) {
+    return currency == QLatin1String("$") || currency == QLatin1String("Dollar");
+}
+
 bool IsForeign(const QString& currency) {
-    return currency == QLatin1String("$") || currency == QLatin1String("Euro");
+    return IsDollar(currency) || currency == QLatin1String("Euro");
 }
 
 } // namespace
 
 Decimal CurrencyRates::of(const QString& currency) const {
-    if (currency == QLatin1String("$"))
+    if (IsDollar(currency))
         return dollar;
     if (currency == QLatin1String("Euro"))
         return euro;

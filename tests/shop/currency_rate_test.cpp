@@ -17,9 +17,13 @@ TEST_F(CurrencyRateTest, ReadsTheStoredRatesAnewOnEachCall) {
         const char* currency;
         const char* rate;
     };
-    for (const Case& c :
-         {Case{"$", "17.85"}, Case{"Euro", "19.2"}, Case{"Лей", "1"}, Case{"", "1"}})
+    for (const Case& c : {Case{"$", "17.85"}, Case{"Dollar", "17.85"}, Case{"Euro", "19.2"},
+                          Case{"Лей", "1"}, Case{"", "1"}, Case{"euro", "1"}}) {
+        // The supplier and expense cards write the dollar as "Dollar", the goods receipt as "$".
         EXPECT_EQ(CurrencyRate(db, QString::fromUtf8(c.currency)).toString(), c.rate) << c.currency;
+        EXPECT_EQ(ReadCurrencyRates(db).of(QString::fromUtf8(c.currency)).toString(), c.rate)
+            << c.currency;
+    }
 
     // Another workstation changes the rate: the next call sees it.
     Database other;
