@@ -81,6 +81,10 @@ void FillStatistics(const QString& path) {
                      "'Euro', 'Лей')), '', '', 'Главный склад', iif(mod(:i, 7) = 0, 'Долг', "
                      "'Оплачено')); i = i + 1; end end")
                  .arg(PurchaseRows));
+    // Their suppliers in the suppliers' list, where "Закупки за год" offers them.
+    Fill(db, "execute block as declare i integer = 0; begin while (i < 40) do begin insert into "
+             "POSTAVKA (ID, ZPOSTAVKA) values (gen_id(GEN_POSTAVKA_ID, 1), 'Поставщик ' || :i); "
+             "i = i + 1; end end");
     Fill(db, QString("execute block as declare i integer = 0; begin while (i < %1) do begin "
                      "insert into RASHODI (ID, ZDATE, STATTJA, ZSUMA, ODOPLATI, PRIMECHANIE) "
                      "values (gen_id(GEN_RASHODI_ID, 1), dateadd(cast(:i as bigint) * 3652 / %1 "
@@ -136,8 +140,8 @@ const std::map<std::string, Statements>& BareStatements() {
            Literal(PeriodExpensesSql, Year2025), "select * from KURS"}}},
         {"Rating", {{Literal(SalesRatingSql, March2025)}}},
         {"Current",
-         {{GoodsCountsSql, StockValuesSql, "select * from KURS",
-           Literal(MonthRevenueSql, ThisMonth), RevenueSql, OrdersSumSql}}},
+         {{CurrentNamesSql, CurrentStockSql, "select * from KURS",
+           Literal(CurrentMonthRevenueSql, ThisMonth), CurrentRevenueSql, CurrentOrdersSql}}},
         {"Day", {{Literal(DaySalesSql, Day), Literal(DayExpensesSql, Day), "select * from KURS"}}},
     };
     return statements;
@@ -149,9 +153,9 @@ public:
     std::string plan(const std::string& sql) {
         using namespace Firebird;
         ITransaction* tra = att_->startTransaction(&st_, 0, nullptr);
-        IStatement* stmt = att_->prepare(&st_, tra, 0, sql.c_str(), SQL_DIALECT_V6,
-                                         IStatement::PREPARE_PREFETCH_DETAILED_PLAN);
-        std::string text = stmt->getPlan(&st_, true);
+        IStatement* stmt = att_->prepare(&st_, tra, 0, sql.c_str(), SQL_DIALECT_V6, 0);
+        const char* plan = stmt->getPlan(&st_, false);
+        std::string text = plan ? plan : "";
         stmt->free(&st_);
         tra->commit(&st_);
         return text;

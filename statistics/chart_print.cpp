@@ -19,10 +19,11 @@ QSizeF PictureMm() {
 } // namespace
 
 ChartPrint::ChartPrint(const YearChart& chart) {
-    // The chart laid out at the size it takes on paper, in screen points (96 to the inch), and
-    // drawn at three dots to the point: sharp lines and letters at about 290 dots to the inch.
-    const QSizeF points = PictureMm() / 25.4 * 96;
-    picture_ = chart.Picture(points, 3);
+    // The chart laid out at the size it takes on paper in printer's points (72 to the inch, so its
+    // letters come out a little larger than on the screen) and drawn at four dots to the point:
+    // sharp lines and letters at about 290 dots to the inch.
+    const QSizeF points = PictureMm() / 25.4 * 72;
+    picture_ = chart.Picture(points, 4);
 }
 
 ReportOptions ChartPrint::options() const {

@@ -25,13 +25,13 @@ struct CurrentFigures {
     Decimal orders; // the orders' selling amounts
 };
 
-extern const char* const GoodsCountsSql;
-// ZZAKCENA x ZCOUNT and ZPRODCENA x ZCOUNT per currency.
-extern const char* const StockValuesSql;
+extern const char* const CurrentNamesSql;
+// Per currency: the goods rows, their stock, ZZAKCENA x ZCOUNT and ZPRODCENA x ZCOUNT.
+extern const char* const CurrentStockSql;
 // From :Name_param1 to :Name_param2.
-extern const char* const MonthRevenueSql;
-extern const char* const RevenueSql;
-extern const char* const OrdersSumSql;
+extern const char* const CurrentMonthRevenueSql;
+extern const char* const CurrentRevenueSql;
+extern const char* const CurrentOrdersSql;
 
 // Throws DbError.
 CurrentFigures CurrentStatistics(Database& db, const QDate& today);

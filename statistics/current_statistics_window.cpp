@@ -1,14 +1,10 @@
 #include "current_statistics_window.h"
 
 #include "core/base/clock.h"
-#include "core/db/db_error.h"
-#include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
-#include "core/ui/forms.h"
-#include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "current_figures.h"
+#include "read_figures.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +16,7 @@
 TForm51::TForm51(QWidget* parent) : QDialog(parent) {
     setObjectName("Form51");
     setWindowTitle("Текущая статистика");
-    resize(480, 300);
+    resize(460, 270);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setColumnCount(2);
@@ -45,16 +41,10 @@ void TForm51::showEvent(QShowEvent* event) {
 }
 
 void TForm51::FormShow() {
-    BusyCursor busy;
     ListView1->clear();
-    CurrentFigures figures;
-    try {
-        figures = CurrentStatistics(Forms::DataModule().IBDatabase1, Today());
-    } catch (const AppError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    const auto figures = ReadFigures([](Database& db) { return CurrentStatistics(db, Today()); });
+    if (!figures)
         return;
-    }
-    for (const auto& [caption, value] : CurrentLines(figures))
+    for (const auto& [caption, value] : CurrentLines(*figures))
         ListView1->addTopLevelItem(new QTreeWidgetItem(QStringList{caption, value}));
 }

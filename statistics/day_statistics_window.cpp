@@ -1,14 +1,10 @@
 #include "day_statistics_window.h"
 
 #include "core/base/clock.h"
-#include "core/db/db_error.h"
-#include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
-#include "core/ui/forms.h"
-#include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "day_figures.h"
+#include "read_figures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +15,7 @@
 TForm52::TForm52(QWidget* parent) : QDialog(parent) {
     setObjectName("Form52");
     setWindowTitle("Статистика за день");
-    resize(360, 220);
+    resize(320, 190);
     auto* layout = new QVBoxLayout(this);
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
     for (int i = 0; i < 5; ++i) {
@@ -45,14 +41,8 @@ void TForm52::showEvent(QShowEvent* event) {
 }
 
 void TForm52::FormShow() {
-    BusyCursor busy;
-    QStringList lines;
-    try {
-        lines = DayLines(DayStatistics(Forms::DataModule().IBDatabase1, Today()));
-    } catch (const AppError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
-    }
+    const auto figures = ReadFigures([](Database& db) { return DayStatistics(db, Today()); });
+    const QStringList lines = figures ? DayLines(*figures) : QStringList();
     QLabel* labels[] = {Label1, Label2, Label3, Label4, Label5};
     for (int i = 0; i < 5; ++i)
         labels[i]->setText(lines.value(i));

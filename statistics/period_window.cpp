@@ -1,14 +1,11 @@
 #include "period_window.h"
 
 #include "core/base/clock.h"
-#include "core/db/db_error.h"
-#include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
-#include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "period_figures.h"
+#include "read_figures.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -22,7 +19,7 @@
 TForm48::TForm48(QWidget* parent) : QDialog(parent) {
     setObjectName("Form48");
     setWindowTitle("Статистика за период");
-    resize(420, 300);
+    resize(420, 230);
     GroupBox1 = new QGroupBox(" Период ", this);
     DateTimePicker1 = new QDateEdit(GroupBox1);
     DateTimePicker2 = new QDateEdit(GroupBox1);
@@ -98,11 +95,7 @@ void TForm48::SpeedButton1Click() {
         DateTimePicker1->setFocus();
         return;
     }
-    BusyCursor busy;
-    try {
-        ShowLines(PeriodLines(PeriodStatistics(Forms::DataModule().IBDatabase1, from, to)));
-    } catch (const AppError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
-    }
+    if (const auto figures =
+            ReadFigures([&](Database& db) { return PeriodStatistics(db, from, to); }))
+        ShowLines(PeriodLines(*figures));
 }

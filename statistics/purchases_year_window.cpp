@@ -1,10 +1,8 @@
 #include "purchases_year_window.h"
 
-#include "core/db/db_error.h"
 #include "core/db/query.h"
-#include "core/shop/data_module.h"
-#include "core/ui/forms.h"
 #include "core/ui/messages.h"
+#include "read_figures.h"
 #include "year_chart.h"
 
 #include <QButtonGroup>
@@ -19,13 +17,9 @@
 
 namespace {
 
-Database& db() {
-    return Forms::DataModule().IBDatabase1;
-}
-
-QStringList Column(const char* sql, const char* column) {
+QStringList Column(Database& db, const char* sql, const char* column) {
     QStringList texts;
-    Query q(db(), sql);
+    Query q(db, sql);
     for (q.open(); q.next();)
         texts << q.row()[column].toText();
     return texts;
@@ -49,10 +43,9 @@ TForm46::TForm46(QWidget* parent) : YearWindow("Анализ закупок", "�
     ComboBox2 = new QComboBox(GroupBox1);
     ComboBox2->setToolTip("Выберите наименование");
     RadioButton2->setChecked(true);
-    const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
     QRadioButton* buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
     for (int i = 0; i < 4; ++i)
-        buttons[i]->setObjectName(names[i]);
+        buttons[i]->setObjectName(QString("RadioButton%1").arg(i + 1));
     ComboBox1->setObjectName("ComboBox1");
     ComboBox2->setObjectName("ComboBox2");
     Edit1->setObjectName("Edit1");
@@ -103,13 +96,13 @@ void TForm46::ChoiceChanged() {
 
 void TForm46::FormShow() {
     YearWindow::FormShow();
-    QStringList suppliers, names;
-    try {
-        suppliers = Column("select * from POSTAVKA order by upper(ZPOSTAVKA)", "ZPOSTAVKA");
-        names = Column("select * from DOVNAMES order by upper(ZNAMES)", "ZNAMES");
-    } catch (const AppError& e) {
-        ShowError("Ошибка чтения данных", e.message());
-    }
+    const auto lists = ReadFigures([](Database& db) {
+        return std::pair{
+            Column(db, "select * from POSTAVKA order by upper(ZPOSTAVKA)", "ZPOSTAVKA"),
+            Column(db, "select * from DOVNAMES order by upper(ZNAMES)", "ZNAMES")};
+    });
+    const QStringList suppliers = lists ? lists->first : QStringList();
+    const QStringList names = lists ? lists->second : QStringList();
     ComboBox1->clear();
     ComboBox1->addItems(suppliers);
     ComboBox1->setCurrentIndex(-1);

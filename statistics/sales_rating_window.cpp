@@ -2,14 +2,10 @@
 
 #include "core/base/month_period.h"
 #include "core/base/number_text.h"
-#include "core/db/db_error.h"
-#include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
-#include "core/ui/forms.h"
-#include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "core/windows/query_grid.h"
+#include "read_figures.h"
 #include "sales_rating.h"
 
 #include <QComboBox>
@@ -76,18 +72,12 @@ void TForm49::FormShow() {
 }
 
 void TForm49::SpeedButton1Click() {
-    BusyCursor busy;
     ListView1->clear();
-    std::vector<RatingLine> lines;
-    try {
-        lines = SalesRating(Forms::DataModule().IBDatabase1, ComboBox1->currentIndex() + 1,
-                            SpinEdit1->value());
-    } catch (const AppError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    const int month = ComboBox1->currentIndex() + 1, year = SpinEdit1->value();
+    const auto lines = ReadFigures([&](Database& db) { return SalesRating(db, month, year); });
+    if (!lines)
         return;
-    }
-    for (const RatingLine& line : lines) {
+    for (const RatingLine& line : *lines) {
         auto* item = new QTreeWidgetItem(
             QStringList{RatingName(line.name), line.code, AmountToText(line.amount)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

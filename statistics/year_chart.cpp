@@ -39,7 +39,7 @@ YearChart::YearChart(QGraphicsItem* parent) : QChart(parent) {
     AxisX->setTickType(QValueAxis::TicksDynamic);
     AxisX->setTickAnchor(1);
     AxisX->setTickInterval(1);
-    AxisX->setLabelFormat("%d");
+    AxisX->setLabelFormat("%.0f");
     AxisX->setTitleText(XTitle);
     AxisXBars = new QBarCategoryAxis(this);
     AxisXBars->setObjectName("AxisXBars");

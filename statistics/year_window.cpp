@@ -3,17 +3,12 @@
 #include "chart_print.h"
 #include "core/base/clock.h"
 #include "core/base/number_text.h"
-#include "core/db/db_error.h"
-#include "core/shop/data_module.h"
-#include "core/ui/busy_cursor.h"
-#include "core/ui/forms.h"
-#include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
+#include "read_figures.h"
 #include "report/report_preview.h"
 #include "year_chart.h"
 
-#include <QBarSeries>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,22 +90,16 @@ void YearWindow::ClearFigures() {
 
 void YearWindow::Analyse(const std::function<YearFigures(Database&)>& compute,
                          QString (*totalText)(Decimal total)) {
-    BusyCursor busy;
     ClearFigures();
-    YearFigures figures;
-    try {
-        figures = compute(Forms::DataModule().IBDatabase1);
-    } catch (const AppError& e) {
-        busy.restore();
-        ShowError("Ошибка чтения данных", e.message());
+    const std::optional<YearFigures> figures = ReadFigures(compute);
+    if (!figures)
         return;
-    }
-    for (const MonthAmount& entry : figures.entries)
+    for (const MonthAmount& entry : figures->entries)
         ListView1->addTopLevelItem(new QTreeWidgetItem(
             QStringList{MonthEntryText(entry.month), AmountToText(entry.amount)}));
-    Chart1->SetPoints(figures.points);
+    Chart1->SetPoints(figures->points);
     Chart1->setTitle(QString::number(SpinEdit1->value()));
-    Label1->setText(totalText(figures.total));
+    Label1->setText(totalText(figures->total));
 }
 
 void YearWindow::SpeedButton2Click() {
