@@ -156,6 +156,7 @@ public:
         IStatement* stmt = att_->prepare(&st_, tra, 0, sql.c_str(), SQL_DIALECT_V6, 0);
         const char* plan = stmt->getPlan(&st_, false);
         std::string text = plan ? plan : "";
+        text.erase(0, text.find_first_not_of('\n')); // the engine starts it on a line of its own
         stmt->free(&st_);
         tra->commit(&st_);
         return text;
