@@ -5,10 +5,8 @@
 #include "read_figures.h"
 #include "year_chart.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
