@@ -64,6 +64,16 @@ create index IDX_MAINLIST_ZNAME on MAINLIST (ZNAME);
 create index IDX_MAINLIST_TREE on MAINLIST computed by (iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(1) || iif(ZNAME is null, 'N', 'G' || upper(ZNAME)));
 create index IDX_MAINLIST_ZSKLAD on MAINLIST (ZSKLAD);
 
+-- The keys stock operations hold while they look a goods item or a supplier up and add it when it
+-- is missing: the key of a goods item (code, brand and warehouse) or of a supplier name is
+-- inserted here, or locked when it is there, before the lookup, so a second workstation adding
+-- the same item waits for the first and then finds its row instead of adding another. A key is
+-- the SHA-256 (in hex) of the texts as the lookups compare them (upper-cased, blanks at the end
+-- dropped), so long texts fit the index; texts sharing a key would only wait for each other.
+-- The program adds this table to an older database at start-up.
+create table STOCK_KEYS (ITEMKEY char(64) character set ASCII not null,
+    constraint PK_STOCK_KEYS primary key (ITEMKEY));
+
 -- Goods rows whose searched texts changed, with the transaction that changed them: each
 -- workstation's search index reads what was logged since it last looked. Stock and price
 -- changes are not logged. The program adds these to an older database at start-up.

@@ -3,11 +3,9 @@
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
 #include "core/db/query.h"
-#include "core/db/transaction.h"
+#include "core/shop/stock_movement.h"
 #include "sales/sale_amounts.h"
-#include "sales/sale_posting.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -25,12 +23,6 @@ bool Blank(const QString& text) {
 QString LineName(const BasketSaleLine& line) {
     return line.name + " " + line.code;
 }
-
-struct Item {
-    Decimal stock;
-    Decimal listPrice;
-    Decimal sold;
-};
 
 } // namespace
 
@@ -53,104 +45,91 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
         throw BasketSaleError(CaptionError, QStringLiteral("Корзина пуста!"), 0);
     // The columns keep two decimals; stock and journal must agree on what was sold.
     std::vector<Decimal> quantities;
+    std::vector<QString> rents;
+    std::vector<GoodsItemKey> keys;
     for (size_t i = 0; i < lines.size(); ++i) {
-        quantities.push_back(lines[i].quantity.rounded(2));
+        const BasketSaleLine& l = lines[i];
+        quantities.push_back(l.quantity.rounded(2));
         if (quantities.back().sign() <= 0)
             throw BasketSaleError(CaptionError,
-                                  QStringLiteral("Укажите количество: ") + LineName(lines[i]) + "!",
+                                  QStringLiteral("Укажите количество: ") + LineName(l) + "!",
                                   int(i) + 1);
+        rents.push_back(SaleRent(l.sum, l.purchasePrice, quantities.back()));
+        if (const std::optional<QString> refusal = RentRefusal(rents.back()))
+            throw BasketSaleError(CaptionWarning, LineName(l) + ":\n" + *refusal, int(i) + 1);
+        keys.push_back({l.code, l.brand, l.warehouse});
     }
 
     int line = 0;
-    QString caption = CaptionStock;
+    QString caption;
     try {
-        Transaction tx(db, TxKind::Stock);
-        Query find(db, "SELECT ID, ZCODE FROM MAINLIST WHERE ((upper(ZCODE) = :Name_param1) AND "
-                       "(upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3))");
-        std::vector<qint64> ids;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            line = int(i) + 1;
-            const QString code = lines[i].code.toUpper();
-            find.setParams({{"Name_param1", code},
-                            {"Name_param2", lines[i].brand.toUpper()},
-                            {"Name_param3", lines[i].warehouse.toUpper()}});
-            const std::optional<Row> found = find.first(&tx);
-            if (!found || (*found)["ZCODE"].toText().toUpper() != code)
-                throw BasketSaleError(CaptionError, LineName(lines[i]) + " не найден!", line);
-            ids.push_back((*found)["ID"].toInt());
-        }
+        RunStockMovement(db, [&](StockMovement& move) {
+            line = 0;
+            caption = CaptionStock;
+            try {
+                // Rows locked in the order of their identifiers: never one basket holding A and
+                // waiting for B while another holds B and waits for A.
+                move.lockItems(keys);
+            } catch (const DbError&) {
+                line = move.waitingFor() + 1;
+                throw;
+            }
+            std::vector<GoodsItem*> items;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                items.push_back(move.item(keys[i]));
+                if (!items.back())
+                    throw BasketSaleError(CaptionError, LineName(lines[i]) + " не найден!",
+                                          int(i) + 1);
+            }
+            // Every line is checked before anything is written, lines of one item together.
+            std::map<qint64, Decimal> sold;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                Decimal& total = sold[items[i]->id()];
+                total += quantities[i];
+                if (total > items[i]->stock())
+                    throw BasketSaleError(
+                        CaptionError,
+                        QStringLiteral("Превышено количество ") + lines[i].name.toLower() + " " +
+                            lines[i].code + QStringLiteral(" на ") +
+                            AmountToText(total - items[i]->stock()) + QStringLiteral(" шт!"),
+                        int(i) + 1);
+            }
+            RunStockMovePause();
 
-        // Locked in the order of their identifiers: never one basket holding A and waiting for B
-        // while another holds B and waits for A.
-        std::map<qint64, Item> items;
-        for (qint64 id : ids)
-            items[id];
-        Query lock(db, "select ZCOUNT, ZPRODCENA from MAINLIST where ID = :id with lock");
-        for (auto& [id, item] : items) {
-            line = int(std::find(ids.begin(), ids.end(), id) - ids.begin()) + 1;
-            lock.setParam("id", id);
-            const std::optional<Row> row = lock.first(&tx);
-            item.stock = row ? (*row)["ZCOUNT"].toDecimal() : Decimal();
-            item.listPrice = row ? (*row)["ZPRODCENA"].toDecimal() : Decimal();
-        }
+            for (size_t i = 0; i < lines.size(); ++i) {
+                line = int(i) + 1;
+                move.take(*items[i], quantities[i]);
+            }
+            caption = CaptionJournal;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                line = int(i) + 1;
+                const BasketSaleLine& l = lines[i];
+                move.addJournalRow("SALES", {{"ZDATE", header.date},
+                                             {"ZNAMES", l.name},
+                                             {"ZCODE", l.code},
+                                             {"ZBRAND", l.brand},
+                                             {"ZCOUNT", quantities[i]},
+                                             {"ZZAKCENA", l.purchasePrice},
+                                             {"ZPRODCENA", l.price},
+                                             {"ZSUMA", l.sum},
+                                             {"ZODOPLATI", QStringLiteral("Лей")},
+                                             {"CLIENT", header.client},
+                                             {"FORMA", header.paymentForm},
+                                             {"PRODAVEC", header.seller},
+                                             {"SKLAD", l.warehouse},
+                                             {"DOLG", header.debt},
+                                             {"PCENA", (*items[i])["ZPRODCENA"]},
+                                             {"RENT", rents[i]},
+                                             {"PRIMECHANIE", header.note}});
+            }
 
-        for (size_t i = 0; i < lines.size(); ++i) {
-            Item& item = items[ids[i]];
-            item.sold += quantities[i];
-            if (item.sold > item.stock)
-                throw BasketSaleError(
-                    CaptionError,
-                    QStringLiteral("Превышено количество ") + lines[i].name.toLower() + " " +
-                        lines[i].code + QStringLiteral(" на ") +
-                        AmountToText(item.sold - item.stock) + QStringLiteral(" шт!"),
-                    int(i) + 1);
-        }
-        RunPostingPause();
-
-        Query stockWrite(db, "update MAINLIST set ZCOUNT = :Name_param1 where ID = :id");
-        for (auto& [id, item] : items) {
-            stockWrite.setParams(
-                {{"Name_param1", ParseNumberText(AmountToText(item.stock - item.sold))},
-                 {"id", id}});
-            stockWrite.execute(&tx);
-        }
-
-        caption = CaptionJournal;
-        Query journal(db, "execute procedure PROCSALES(-1,:Name_param1,:Name_param2,:Name_param3,"
-                          ":Name_param4,:Name_param5,:Name_param6,:Name_param7,:Name_param8,"
-                          ":Name_param9,:Name_param10,:Name_param11,:Name_param12,"
-                          ":Name_param13,:Name_param14,:Name_param15,:Name_param16,"
-                          ":Name_param17)");
-        for (size_t i = 0; i < lines.size(); ++i) {
-            line = int(i) + 1;
-            const BasketSaleLine& l = lines[i];
-            journal.setParams({{"Name_param1", header.date},
-                               {"Name_param2", l.name},
-                               {"Name_param3", l.code},
-                               {"Name_param4", l.brand},
-                               {"Name_param5", quantities[i]},
-                               {"Name_param6", l.purchasePrice},
-                               {"Name_param7", l.price},
-                               {"Name_param8", l.sum},
-                               {"Name_param9", QStringLiteral("Лей")},
-                               {"Name_param10", header.client},
-                               {"Name_param11", header.paymentForm},
-                               {"Name_param12", header.seller},
-                               {"Name_param13", l.warehouse},
-                               {"Name_param14", header.debt},
-                               {"Name_param15", items[ids[i]].listPrice},
-                               {"Name_param16", SaleRent(l.sum, l.purchasePrice, quantities[i])},
-                               {"Name_param17", header.note}});
-            journal.execute(&tx);
-        }
-
-        line = 0;
-        caption = CaptionClear;
-        Query clear(db, "delete from KORZINA where WORKSTATION = :ws");
-        clear.setParam("ws", workstation);
-        clear.execute(&tx);
-        caption = CaptionStock;
-        tx.commit();
+            line = 0;
+            caption = CaptionClear;
+            Query clear(db, "delete from KORZINA where WORKSTATION = :ws");
+            clear.setParam("ws", workstation);
+            clear.execute(&move.transaction());
+            caption = CaptionStock;
+        });
     } catch (const DbError& e) {
         const QString where = line > 0 ? LineName(lines[size_t(line - 1)]) + ":\n" : QString();
         throw BasketSaleError(caption, where + e.message(), line);

@@ -54,11 +54,12 @@ private:
 // Refuses a header without payment form, client or seller ("Внимание!").
 void CheckBasketHeader(const BasketSaleHeader& header);
 
-// Sells the basket in one stock transaction: every line's goods row (code, brand, warehouse) is
-// found and locked, rows in the order of their identifiers so that two baskets sharing items in
-// opposite orders wait for each other instead of deadlocking; every line is checked against the
-// stock read there (lines of one item together) before anything is written; then the stock of
-// each item falls, each line gets its SALES row, and this workstation's stored basket is emptied.
-// Any failure stores nothing and names the line.
+// Sells the basket as one stock movement (core/shop/stock_movement.h): every line's goods row
+// (code, brand, warehouse) is found and locked, rows in the order of their identifiers so that two
+// baskets sharing items in opposite orders wait for each other instead of deadlocking; every line
+// is checked against the stock read there (lines of one item together) before anything is
+// written; then the stock of each item falls, each line gets its SALES row, and this
+// workstation's stored basket is emptied. Any failure stores nothing and names the line; a line
+// whose profitability does not fit SALES.RENT is refused before anything is read.
 void SellBasket(Database& db, const BasketSaleHeader& header,
                 const std::vector<BasketSaleLine>& lines, const QString& workstation);

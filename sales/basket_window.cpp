@@ -16,6 +16,7 @@
 #include "core/ui/small_widgets.h"
 #include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
+#include "core/windows/stock_operation_wait.h"
 #include "sales/basket_export.h"
 #include "sales/till_receipt.h"
 #include "spreadsheet/sheet_export.h"
@@ -438,27 +439,32 @@ void TForm14::SpeedButton1Click() {
     Edit5->setText(AmountToText(RecomputeBasketTotal(grid)));
     SetGrid(grid);
     selling_ = true;
-    {
-        BusyCursor busy;
-        try {
-            SellBasket(Db(), header, BasketSaleLines(grid), ComputerName());
-        } catch (const BasketSaleError& e) {
-            busy.restore();
+    try {
+        const std::vector<BasketSaleLine> lines = BasketSaleLines(grid);
+        const QString workstation = ComputerName();
+        if (!WaitStockOperation(
+                this, "Продажа", "Идет продажа товаров из корзины...",
+                [&](Database& db) { SellBasket(db, header, lines, workstation); })) {
             selling_ = false;
-            if (e.caption() == "Внимание!")
-                ShowWarning(e.caption(), e.message());
-            else
-                ShowError(e.caption(), e.message());
-            if (e.line() > 0)
-                StringGrid1->setCurrentCell(e.line() - 1, BasketQuantity);
-            FocusField(e.field());
-            return;
-        } catch (const AppError& e) {
-            busy.restore();
-            selling_ = false;
-            ShowError("Ошибка продажи из корзины", e.message());
             return;
         }
+    } catch (const BasketSaleError& e) {
+        selling_ = false;
+        if (e.caption() == "Внимание!")
+            ShowWarning(e.caption(), e.message());
+        else
+            ShowError(e.caption(), e.message());
+        if (e.line() > 0)
+            StringGrid1->setCurrentCell(e.line() - 1, BasketQuantity);
+        FocusField(e.field());
+        return;
+    } catch (const AppError& e) {
+        selling_ = false;
+        ShowError("Ошибка продажи из корзины", e.message());
+        return;
+    }
+    {
+        BusyCursor busy;
         if (TForm1* main = MainWindow())
             main->ReopenGoods();
     }

@@ -33,3 +33,11 @@ QString SaleRent(Decimal sum, Decimal purchasePrice, Decimal quantity) {
         cost = Decimal(1);
     return AmountToText(RoundHalfEven((sum - cost) / cost * Decimal(100)));
 }
+
+std::optional<QString> RentRefusal(const QString& rent) {
+    if (rent.size() <= 10)
+        return std::nullopt;
+    return QStringLiteral("Рентабельность продажи %1% не помещается в журнал продаж. Проверьте "
+                          "продажную цену, сумму и закупочную цену.")
+        .arg(rent);
+}

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Database;
@@ -54,14 +53,11 @@ struct SaleResult {
     Decimal stockAfter;
 };
 
-// Sells: in one stock transaction the goods row is read with its lock, the quantity is checked
-// against that stock, the stock is lowered and the SALES row written; then commit. Another
-// workstation selling the same item waits for this one (up to the stock lock timeout) and then
-// sees the lowered stock, so two clerks can never both sell the last piece. On any failure
-// nothing is stored and SaleError says why.
+// Sells, as one stock movement (core/shop/stock_movement.h): the goods row is read with its lock,
+// the quantity is checked against that stock, the stock is lowered and the SALES row written;
+// then commit. Another workstation selling the same item waits for this one (up to the stock lock
+// timeout) and then sees the lowered stock, so two clerks can never both sell the last piece. On
+// any failure nothing is stored and SaleError says why; a sale whose profitability does not fit
+// SALES.RENT is refused before anything is read (RentRefusal). A cancelled statement ends with
+// StockMovementCancelled.
 SaleResult PostSale(Database& db, const SaleRequest& sale);
-
-// Runs between the locked read and the writes of every sale and basket sale, on the posting
-// thread. Unset in the program; tests widen the gap that a missing lock would show in.
-void SetPostingPause(std::function<void()> pause);
-void RunPostingPause();

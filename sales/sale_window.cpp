@@ -14,6 +14,7 @@
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
+#include "core/windows/stock_operation_wait.h"
 #include "sales/sale_amounts.h"
 #include "sales/sale_order.h"
 #include "sales/sale_posting.h"
@@ -385,27 +386,30 @@ void TForm5::SpeedButton1Click() {
     sale.seller = ComboBox3->currentText();
     sale.note = Edit13->text();
 
-    {
-        BusyCursor busy;
-        try {
-            const SaleResult result = PostSale(Forms::DataModule().IBDatabase1, sale);
-            Edit5->setText(AmountToText(result.stockAfter));
-        } catch (const SaleError& e) {
-            busy.restore();
+    try {
+        SaleResult result;
+        if (!WaitStockOperation(this, "Продажа", "Идет продажа товара...",
+                                [&](Database& db) { result = PostSale(db, sale); })) {
             selling_ = false;
-            if (e.stock())
-                Edit5->setText(AmountToText(*e.stock()));
-            if (e.isRefusal())
-                ShowWarning(e.caption(), e.message());
-            else
-                ShowError(e.caption(), e.message());
-            return;
-        } catch (const AppError& e) {
-            busy.restore();
-            selling_ = false;
-            ShowError("Ошибка продажи", e.message());
             return;
         }
+        Edit5->setText(AmountToText(result.stockAfter));
+    } catch (const SaleError& e) {
+        selling_ = false;
+        if (e.stock())
+            Edit5->setText(AmountToText(*e.stock()));
+        if (e.isRefusal())
+            ShowWarning(e.caption(), e.message());
+        else
+            ShowError(e.caption(), e.message());
+        return;
+    } catch (const AppError& e) {
+        selling_ = false;
+        ShowError("Ошибка продажи", e.message());
+        return;
+    }
+    {
+        BusyCursor busy;
         if (TForm1* main = MainWindow()) {
             main->ReopenGoods();
             main->LocateGoodsCode(sale.code);

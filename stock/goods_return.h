@@ -24,12 +24,12 @@ struct ReturnResult {
     bool goodsCreated = false;
 };
 
-// The goods a sale row no longer holds are given back to its warehouse: in one stock
-// transaction the sale row is read with its lock, the quantity checked against what it still
-// holds, the item of the sale's code, brand and warehouse raised on its locked row (or added
-// with supplier "Возврат", group "****" and currency "Лей"), the sale row lowered (its sum kept)
-// or deleted when all of it comes back, and the VOZVRATS row written; then commit. Throws
-// StockMoveError: a refusal ("Ошибка") for a quantity of 0, a sale row deleted meanwhile, or
-// more than the row still holds (available() then holds it); or the failed step's caption with
-// the database's message. Nothing is stored on any failure.
+// The goods a sale row no longer holds are given back to its warehouse, as one stock movement
+// (core/shop/stock_movement.h): the sale row is read with its lock, the quantity checked against
+// what it still holds, the item of the sale's code, brand and warehouse raised on its locked row
+// (or added under its key with supplier "Возврат", group "****" and currency "Лей"), the sale row
+// lowered (its sum kept) or deleted when all of it comes back, and the VOZVRATS row written; then
+// commit. Throws StockMoveError: a refusal ("Ошибка") for a quantity of 0, a sale row deleted
+// meanwhile, or more than the row still holds (available() then holds it); or the failed step's
+// caption with the database's message. Nothing is stored on any failure.
 ReturnResult PostReturn(Database& db, const ReturnRequest& ret);

@@ -23,12 +23,13 @@ struct TransferResult {
     bool targetCreated = false; // the target warehouse had no such item
 };
 
-// Moves a quantity of one item into another warehouse: in one stock transaction the source row
-// is read with its lock, the quantity checked against that stock, the source lowered (deleted
-// when emptied), the item of the same code and brand in the target warehouse raised on its
-// locked row or added, and the MOVES row written; then commit. Quantities are cut to two
-// decimals. Throws StockMoveError: a refusal ("Ошибка") for a quantity of 0, a target equal to
-// the source (letter case ignored: the two would be one item), an item gone or without stock,
-// or more than the locked stock (available() then holds it); or the failed step's caption with
-// the database's message. Nothing is stored on any failure.
+// Moves a quantity of one item into another warehouse, as one stock movement
+// (core/shop/stock_movement.h): the key of the item of the same code and brand in the target
+// warehouse is taken, the source and that item are locked, the quantity checked against the
+// source's stock, the source lowered (deleted when emptied), the target item raised or added, and
+// the MOVES row written; then commit. Quantities are cut to two decimals. Throws StockMoveError:
+// a refusal ("Ошибка") for a quantity of 0, a target equal to the source (letter case ignored:
+// the two would be one item), an item gone or without stock, or more than the locked stock
+// (available() then holds it); or the failed step's caption with the database's message. Nothing
+// is stored on any failure.
 TransferResult PostTransfer(Database& db, const TransferRequest& transfer);

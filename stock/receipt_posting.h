@@ -8,7 +8,6 @@
 #include <vector>
 
 class Database;
-class Row;
 
 // The header fields of the receipt window.
 struct ReceiptHeader {
@@ -47,21 +46,17 @@ struct ReceiptPostingResult {
 // The warehouse a line's goods item is stored under.
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line);
 
-// The goods row read on its lock still is the line's item: code, brand and warehouse cell
-// (letter case and trailing blanks of brand and warehouse ignored, as the lookup compares them).
-// Another workstation may have deleted the item or changed one of them between the lookup and the
-// lock; the line then adds a new item instead of raising goods that are no longer its own.
-bool IsSameReceiptItem(const Row& row, const ReceiptLine& line);
-
 // Checks the receipt as it would be posted and throws PostingError (caption "Ошибка") on the
 // first fault: line 1 empty, no invoice number, no supplier, no valid date, a line whose
 // quantity is 0, a line with a name but no code. Reads and writes nothing.
 void CheckReceipt(const ReceiptHeader& header, const std::vector<ReceiptLine>& lines);
 
-// Posts the receipt: every present line raises the stock of its goods item (same code, brand
-// and warehouse cell) or adds a new one, writes its PRIHOD row, and an unknown supplier goes
-// into POSTAVKA. All of it in one stock transaction; the stock of an existing item is re-read
-// on its locked row, so two workstations receiving the same item both count. On any failure
-// nothing is stored and PostingError names the failed step and line.
+// Posts the receipt as one stock movement (core/shop/stock_movement.h): every present line raises
+// the stock of its goods item (same code and brand in the warehouse the line is stored under,
+// TargetWarehouse) or adds a new one, writes its PRIHOD row, and an unknown supplier goes into
+// POSTAVKA. The stock of an existing item is re-read on its locked row, so two workstations
+// receiving the same item both count, and the keys of the items and of the supplier are taken
+// before the lookups, so two workstations receiving the same new item add it once. On any
+// failure nothing is stored and PostingError names the failed step and line.
 ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
                                  const std::vector<ReceiptLine>& lines);

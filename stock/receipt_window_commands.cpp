@@ -13,6 +13,7 @@
 #include "core/ui/platform.h"
 #include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
+#include "core/windows/stock_operation_wait.h"
 #include "stock/group_chooser_window.h"
 #include "stock/receipt_goods.h"
 #include "stock/receipt_window.h"
@@ -433,17 +434,29 @@ void TForm2::SpeedButton12Click() {
     // The draft on disk is the receipt being posted, should the program end before the commit.
     SaveDraft();
     TForm1* main = Forms::As<TForm1>(1);
-    {
-        BusyCursor busy;
-        try {
-            PostReceipt(Db(), header, Lines());
-        } catch (const PostingError& e) {
-            busy.restore();
+    try {
+        const std::vector<ReceiptLine> posted = Lines();
+        if (!WaitStockOperation(this, QStringLiteral("Приход"),
+                                QStringLiteral("Идет запись прихода..."),
+                                [&](Database& db) { PostReceipt(db, header, posted); })) {
             posting_ = false;
             SpeedButton12->setEnabled(true);
-            ShowError(e.caption(), e.message());
             return;
         }
+    } catch (const PostingError& e) {
+        posting_ = false;
+        SpeedButton12->setEnabled(true);
+        ShowError(e.caption(), e.message());
+        return;
+    } catch (const AppError& e) {
+        // The connection of the posting could not be made.
+        posting_ = false;
+        SpeedButton12->setEnabled(true);
+        ShowError(QStringLiteral("Ошибка обновления данных"), e.message());
+        return;
+    }
+    {
+        BusyCursor busy;
         posted_ = true;
         SpeedButton12->setVisible(false);
         if (main) {

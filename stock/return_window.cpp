@@ -11,6 +11,7 @@
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
+#include "core/windows/stock_operation_wait.h"
 #include "stock/goods_return.h"
 #include "stock/stock_move_error.h"
 
@@ -166,27 +167,29 @@ void TForm13::BitBtn1Click() {
     ret.reason = ComboBox1->currentText();
     ret.date = DateTimePicker1->date();
     TDataModule11& dm = Forms::DataModule();
-    {
-        BusyCursor busy;
-        try {
-            PostReturn(dm.IBDatabase1, ret);
-        } catch (const StockMoveError& e) {
-            busy.restore();
+    try {
+        if (!WaitStockOperation(this, "Возврат", "Идет возврат товара...",
+                                [&](Database& db) { PostReturn(db, ret); })) {
             returning_ = false;
-            // Another workstation returned some of the sale meanwhile: the rest is the limit.
-            if (e.available()) {
-                maximum_ = *e.available();
-                if (ParseNumberText(Edit6->text()) > maximum_)
-                    Edit6->setText(AmountToText(maximum_));
-            }
-            ShowError(e.caption(), e.message());
-            return;
-        } catch (const AppError& e) {
-            busy.restore();
-            returning_ = false;
-            ShowError("Ошибка обновления данных при возврате", e.message());
             return;
         }
+    } catch (const StockMoveError& e) {
+        returning_ = false;
+        // Another workstation returned some of the sale meanwhile: the rest is the limit.
+        if (e.available()) {
+            maximum_ = *e.available();
+            if (ParseNumberText(Edit6->text()) > maximum_)
+                Edit6->setText(AmountToText(maximum_));
+        }
+        ShowError(e.caption(), e.message());
+        return;
+    } catch (const AppError& e) {
+        returning_ = false;
+        ShowError("Ошибка обновления данных при возврате", e.message());
+        return;
+    }
+    {
+        BusyCursor busy;
         try {
             dm.IBQuery6->open();
         } catch (const DbError& e) {

@@ -4,7 +4,6 @@
 #include "core/db/decimal.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 // A transfer or return that stored nothing. A refusal (a quantity the locked row cannot give,
@@ -26,8 +25,3 @@ private:
     bool refusal_;
     std::optional<Decimal> available_;
 };
-
-// Runs between the locked read and the writes of every transfer and return. Unset in the
-// program; tests widen the gap that a missing lock would show in.
-void SetStockMovePause(std::function<void()> pause);
-void RunStockMovePause();

@@ -11,6 +11,7 @@
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
+#include "core/windows/stock_operation_wait.h"
 #include "stock/goods_transfer.h"
 #include "stock/stock_move_error.h"
 #include "stock/warehouse_store.h"
@@ -151,29 +152,30 @@ void TForm43::SpeedButton2Click() {
     transfer.note = Edit5->text();
     transfer.date = Today();
     TForm1* main = Forms::As<TForm1>(1);
-    {
-        BusyCursor busy;
-        try {
-            PostTransfer(Forms::DataModule().IBDatabase1, transfer);
-        } catch (const StockMoveError& e) {
-            busy.restore();
+    try {
+        if (!WaitStockOperation(this, "Перемещение", "Идет перемещение товара...",
+                                [&](Database& db) { PostTransfer(db, transfer); })) {
             moving_ = false;
-            // Another workstation changed the stock since the window opened: show what there is.
-            if (e.available()) {
-                Edit4->setText(AmountToText(*e.available()));
-                if (ParseNumberText(Edit6->text()) > *e.available())
-                    Edit6->setText(Edit4->text());
-            }
-            ShowError(e.caption(), e.message());
-            return;
-        } catch (const AppError& e) {
-            busy.restore();
-            moving_ = false;
-            ShowError("Ошибка обновления данных при перемещении", e.message());
             return;
         }
-        if (main)
-            main->ReopenGoods();
+    } catch (const StockMoveError& e) {
+        moving_ = false;
+        // Another workstation changed the stock since the window opened: show what there is.
+        if (e.available()) {
+            Edit4->setText(AmountToText(*e.available()));
+            if (ParseNumberText(Edit6->text()) > *e.available())
+                Edit6->setText(Edit4->text());
+        }
+        ShowError(e.caption(), e.message());
+        return;
+    } catch (const AppError& e) {
+        moving_ = false;
+        ShowError("Ошибка обновления данных при перемещении", e.message());
+        return;
+    }
+    if (main) {
+        BusyCursor busy;
+        main->ReopenGoods();
     }
     hide();
     ShowInfo("Информация", "Перемещение выполнено");

@@ -175,6 +175,14 @@ bool DbError::isLockConflict() const {
     return IsLockConflict(status_);
 }
 
+bool DbError::isLockTimeout() const {
+    return hasCode(isc_lock_timeout);
+}
+
+bool DbError::isDuplicateKey() const {
+    return HasAny(status_, {isc_unique_key_violation, isc_no_dup});
+}
+
 bool DbError::isCancelled() const {
     return hasCode(isc_cancelled);
 }

@@ -58,6 +58,11 @@ public:
     // The engine reports these as "deadlock" (with "update conflicts with concurrent update"
     // or "lock time-out on wait transaction" below it) or as a lock or update conflict.
     bool isLockConflict() const;
+    // Of those, the one where a waiting transaction gave up after its lock timeout.
+    bool isLockTimeout() const;
+    // An insert met a row of the same primary or unique key (committed, or committed while the
+    // insert waited for it).
+    bool isDuplicateKey() const;
     // The statement was stopped by Database::cancelOperation() (the user's "cancel").
     bool isCancelled() const;
 

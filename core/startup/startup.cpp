@@ -8,6 +8,7 @@
 #include "core/shop/goods_search_log.h"
 #include "core/shop/group_conversion.h"
 #include "core/shop/session.h"
+#include "core/shop/stock_movement.h"
 #include "core/startup/database_check.h"
 #include "core/startup/group_conversion_run.h"
 #include "core/startup/login_window.h"
@@ -255,6 +256,10 @@ StartupResult RunStartup(StartupHost& host, TDataModule11& dm) {
             }
         },
         unreadable);
+
+    // The keys stock operations hold while they add goods items and suppliers; a movement that
+    // misses them makes them too.
+    RunStep([&] { EnsureStockKeys(db); }, unreadable);
 
     RunStep([&] { host.RefreshGoods(); }, unreadable);
     QStringList warehouses;

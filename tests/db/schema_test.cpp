@@ -25,9 +25,11 @@ QStringList ShopTableNames(bool withUpgrades) {
     return names;
 }
 
-// Every table: the shop's and the log the goods search indexes follow.
+// Every table: the shop's, the log the goods search indexes follow and the keys stock operations
+// hold.
 QStringList TableNames(bool withUpgrades) {
-    QStringList names = ShopTableNames(withUpgrades) << "MAINLIST_SEARCH_LOG";
+    QStringList names = ShopTableNames(withUpgrades) << "MAINLIST_SEARCH_LOG"
+                                                     << "STOCK_KEYS";
     names.sort();
     return names;
 }

@@ -110,6 +110,8 @@ TEST_P(BasketRefusalTest, StopsBeforeAnyWrite) {
         lines.push_back(Line(code, quantity));
     if (QString(c.name) == "UnknownItem")
         lines.back().brand = "Mann";
+    if (QString(c.name) == "ProfitabilityTooLongForItsColumn")
+        lines.back().sum = *Decimal::parse("10000000000");
     try {
         SellBasket(db, Header(), lines, Here);
         FAIL() << "sold";
@@ -140,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"SP77", "1"}, {"OC90", "1"}},
                       "Ошибка",
                       "Фильтр масляный OC90 не найден!",
+                      2},
+        // SALES.RENT holds 10 characters: (10 000 000 000 - 30) / 30 x 100 does not fit.
+        BasketRefusal{"ProfitabilityTooLongForItsColumn",
+                      {{"OC90", "1"}, {"SP77", "1"}},
+                      "Внимание!",
+                      "Свеча зажигания SP77:\nРентабельность продажи 33333333233% не помещается в "
+                      "журнал продаж. Проверьте продажную цену, сумму и закупочную цену.",
                       2},
         BasketRefusal{"QuantityZero",
                       {{"SP77", "0"}},

@@ -125,11 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaleRefusalTest,
     ::testing::Values(
         RefusalCase{"LastPiecesSoldElsewhere", "0", "1", "Товара нет в наличии!"},
+        RefusalCase{"ANegativeStockOfAnOlderDatabase", "-3", "1", "Товара нет в наличии!"},
         RefusalCase{"FewerLeftThanAsked", "2.5", "3", "Превышено допустимое количество!"},
         RefusalCase{"QuantityZero", "5", "0", "Укажите количество товара!"},
         // Rounded as the column would store it: 0,004 is no piece at all.
         RefusalCase{"QuantityBelowACent", "5", "0.004", "Укажите количество товара!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SALES.RENT holds 10 characters: a sum so far above the cost that its profitability is longer
+// is refused before anything is written, instead of failing in the database.
+TEST_F(SalePostingTest, AProfitabilityTooLongForItsColumnIsRefused) {
+    SaleRequest sale = Sale("1");
+    sale.purchasePrice = 0; // a cost of 0 counts as 1: RENT = (sum - 1) x 100
+    sale.price = sale.sum = Decimal(100000000);
+    PostSale(db, sale);
+    EXPECT_EQ(Query(db, "select RENT from SALES").first().value()[0].toText(), "9999999900");
+
+    sale.price = sale.sum = Decimal(1000000000);
+    try {
+        PostSale(db, sale);
+        FAIL() << "sold";
+    } catch (const SaleError& e) {
+        EXPECT_TRUE(e.isRefusal());
+        EXPECT_EQ(e.caption(), "Внимание!");
+        EXPECT_EQ(e.message(), "Рентабельность продажи 99999999900% не помещается в журнал "
+                               "продаж. Проверьте продажную цену, сумму и закупочную цену.");
+    }
+    EXPECT_EQ(Stock(), "4");
+    EXPECT_EQ(SalesRows(), 1);
+}
 
 TEST_F(SalePostingTest, AGoodsRowDeletedMeanwhileHasNothingToSell) {
     db.execute("delete from MAINLIST where ID = 7");

@@ -1,4 +1,5 @@
 #include "core/db/query.h"
+#include "core/shop/stock_movement.h"
 #include "db_fixture.h"
 #include "loopback_server.h"
 #include "sales/sale_posting.h"
@@ -25,12 +26,8 @@ class Pauses {
 public:
     explicit Pauses(std::chrono::milliseconds pause) {
         SetStockMovePause([pause] { std::this_thread::sleep_for(pause); });
-        SetPostingPause([pause] { std::this_thread::sleep_for(pause); });
     }
-    ~Pauses() {
-        SetStockMovePause({});
-        SetPostingPause({});
-    }
+    ~Pauses() { SetStockMovePause({}); }
 };
 
 QString ServerDatabase(const QTemporaryDir& dir, int stock) {

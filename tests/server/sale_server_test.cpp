@@ -1,4 +1,5 @@
 #include "core/db/query.h"
+#include "core/shop/stock_movement.h"
 #include "db_fixture.h"
 #include "loopback_server.h"
 #include "sales/basket_posting.h"
@@ -28,9 +29,9 @@ constexpr auto Bound = std::chrono::seconds(120);
 class PauseScope {
 public:
     explicit PauseScope(std::chrono::milliseconds pause) {
-        SetPostingPause([pause] { std::this_thread::sleep_for(pause); });
+        SetStockMovePause([pause] { std::this_thread::sleep_for(pause); });
     }
-    ~PauseScope() { SetPostingPause({}); }
+    ~PauseScope() { SetStockMovePause({}); }
 };
 
 QString Code(int item) {

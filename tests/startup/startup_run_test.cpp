@@ -106,6 +106,16 @@ TEST_F(StartupRun, LaterStepErrorsAreShownAndTheStartGoesOn) {
                              "nophoto|basket|focus");
 }
 
+// A database made before stock operations held keys gets their table at start-up.
+TEST_F(StartupRun, AnOlderDatabaseGetsTheStockKeys) {
+    config(
+        {{"ChangeBD", "1"}, {"sprv", "1"}, {"korzina", "1"}, {"TRASHOD", "1"}, {"LGROUPS2", "1"}});
+    exec("drop table STOCK_KEYS");
+    MessageRecorder rec;
+    EXPECT_EQ(RunStartup(host, dm), StartupResult::Ready);
+    EXPECT_TRUE(select("select * from STOCK_KEYS").empty());
+}
+
 TEST_F(StartupRun, UsesTheLoginWindowTheProgramMade) {
     config({{"AutoconnectServer", "0"},
             {"ChangeBD", "1"},

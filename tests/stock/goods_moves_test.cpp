@@ -212,6 +212,13 @@ TEST_F(GoodsMovesTest, AFailedStepStoresNothingAndNamesItself) {
     EXPECT_EQ(Goods(), before);
 }
 
+// An older database may hold a negative stock: what comes in adds up to it, sign and all.
+TEST_F(GoodsMovesTest, AGoodsRowWithANegativeStockIsToppedUpBySign) {
+    db.execute("update MAINLIST set ZCOUNT = -3 where ID = 4");
+    PostTransfer(db, Transfer(3, "Склад №2", "1"));
+    EXPECT_EQ(Goods()[3], "w712/MANN/склад №2=-2");
+}
+
 // --- Returns ---------------------------------------------------------------------------------
 
 class GoodsReturnTest : public GoodsMovesTest {
@@ -297,6 +304,13 @@ TEST_F(GoodsReturnTest, GoodsNoLongerInTheWarehouseComeBackAsANewItem) {
     EXPECT_EQ(item["ZNAMEPHOTOS"].toText(), "****");
     EXPECT_EQ(item["ZNUMNKL"].toText(), "1");
     EXPECT_EQ((*Sale())["ZCOUNT"].toText(), "1");
+}
+
+TEST_F(GoodsReturnTest, AReturnOntoANegativeStockAddsUpBySign) {
+    AddSale();
+    db.execute("update MAINLIST set ZCOUNT = -3 where ID = 3");
+    PostReturn(db, Return("1"));
+    EXPECT_EQ(Goods()[2], "W712/Mann/Главный склад=-2");
 }
 
 TEST_F(GoodsReturnTest, RefusedAndFailedReturnsWriteNothing) {

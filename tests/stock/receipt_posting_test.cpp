@@ -38,7 +38,8 @@ void AddItem(Database& db, const QString& code, const QString& brand, const QStr
              const QString& count) {
     Query q(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT, ZZAKCENA, ZSUMA) "
                 "values (gen_id(GEN_MAINLIST_ID, 1), :c, 'Старое имя', :b, :w, :n, 99, 999)");
-    q.setParams({{"c", code}, {"b", brand}, {"w", warehouse}, {"n", ParseNumberText(count)}});
+    q.setParams(
+        {{"c", code}, {"b", brand}, {"w", warehouse}, {"n", *Decimal::parse(count.toStdString())}});
     q.execute();
 }
 
@@ -123,6 +124,8 @@ const PostCase Cases[] = {
      Line("B2", "Mann", "4", "Склад2"), 1, "Главный", "4", "Склад2", "4"},
     {"UncheckedWarehouseBoxKeepsTheLinesWarehouse", nullptr, false,
      Line("B2", "Mann", "4", "Склад2"), 1, "Склад2", "4", "Склад2", "4"},
+    {"ANegativeStockOfAnOlderDatabaseAddsUpBySign", "-3", false, Line("A1", "Bosch", "1", "Склад1"),
+     1, "Склад1", "-2", "Склад1", "1"},
     {"ThreeDecimalsAreCutWhenAdded", "1", false, Line("A1", "Bosch", "2,555", "Склад1"), 1,
      "Склад1", "3,55", "Склад1", "2,56"},
     {"ThreeDecimalsOfANewItemGoToTheDatabaseAsTyped", nullptr, false,

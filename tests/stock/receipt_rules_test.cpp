@@ -132,32 +132,4 @@ TEST(ReceiptScanning, AScanAddsOnePieceToTheLineOfItsBarcode) {
     }
 }
 
-// The row read on its lock is the line's item only while code, brand and warehouse still match.
-TEST(ReceiptPosting, TheLockedRowMustStillBeTheLinesItem) {
-    auto columns = std::make_shared<Columns>(QStringList{"ZCOUNT", "ZCODE", "ZBRAND", "ZSKLAD"});
-    ReceiptLine line;
-    line[ColCode] = "oc90";
-    line[ColBrand] = "Knecht";
-    line[ColWarehouse] = "Главный";
-    const struct {
-        const char* code;
-        const char* brand;
-        const char* warehouse;
-        bool same;
-    } cases[] = {
-        {"OC90", "KNECHT", "ГЛАВНЫЙ", true},
-        {"oc90", "Knecht", "Главный", true},
-        {"OC91", "Knecht", "Главный", false},
-        {"OC90", "Mann", "Главный", false},
-        {"OC90", "Knecht", "Склад №2", false},
-        {"OC90", "Knecht  ", "Главный ", true}, // SQL ignores trailing blanks
-        {"OC90", " Knecht", "Главный", false},
-    };
-    for (const auto& c : cases) {
-        const Row row(columns, {Value(QString("1")), Value(QString(c.code)),
-                                Value(QString(c.brand)), Value(QString(c.warehouse))});
-        EXPECT_EQ(IsSameReceiptItem(row, line), c.same) << c.code << c.brand << c.warehouse;
-    }
-}
-
 } // namespace

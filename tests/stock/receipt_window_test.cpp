@@ -514,7 +514,11 @@ TEST_F(ReceiptWindowTest, PostingStoresTheReceiptClosesAndDeletesTheDraft) {
     EXPECT_TRUE(form->Posted());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFile::exists(draftPath()));
-    EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ID = 1"), "13,5");
+    // "Приход на склад:" is ticked: both lines go into "Второй", where A1 is a new item; the A1
+    // of "Главный" keeps its stock and its warehouse.
+    EXPECT_EQ(Stored("select ZSKLAD from MAINLIST where ID = 1"), "Главный");
+    EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ID = 1"), "12,5");
+    EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ZCODE = 'A1' and ZSKLAD = 'Второй'"), "1");
     EXPECT_EQ(Stored("select ZSKLAD from MAINLIST where ZCODE = 'N1'"), "Второй");
     EXPECT_EQ(Stored("select count(*) from PRIHOD"), "2");
 }
@@ -613,7 +617,7 @@ TEST_F(ReceiptWindowTest, AReceiptIsNeverPostedTwice) {
         form->SpeedButton12Click();
         form->SpeedButton12->click();
     }
-    EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ID = 1"), "13,5");
+    EXPECT_EQ(Stored("select ZCOUNT from MAINLIST where ZCODE = 'A1' and ZSKLAD = 'Второй'"), "1");
     EXPECT_EQ(Stored("select count(*) from PRIHOD"), "1");
 }
 

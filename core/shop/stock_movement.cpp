@@ -1,0 +1,430 @@
+#include "core/shop/stock_movement.h"
+
+#include "core/db/db_error.h"
+#include "core/db/query.h"
+#include "core/shop/goods_schema.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+const QStringList& StockTableColumns(const QString& table) {
+    static const std::map<QString, QStringList> tables = {
+        {"MAINLIST", GoodsColumns()},
+        {"SALES",
+         {"ZDATE", "ZNAMES", "ZCODE", "ZBRAND", "ZCOUNT", "ZZAKCENA", "ZPRODCENA", "ZSUMA",
+          "ZODOPLATI", "CLIENT", "FORMA", "PRODAVEC", "SKLAD", "DOLG", "PCENA", "RENT",
+          "PRIMECHANIE"}},
+        {"PRIHOD",
+         {"NUMNKL", "ZCODE", "ZNAMES", "ZAUTO", "ZBRAND", "ZPOSTAVKA", "ZDATE", "ZCOUNT",
+          "ZZAKCENA", "ZPRODCENA", "ZSUMA", "ZODOPLATI", "PRIMECHANIE", "ANALOGI", "SKLAD",
+          "FORMA"}},
+        {"MOVES", {"ZDATE", "ZNAMES", "ZCODE", "ZCOUNT", "NSKLAD", "KSKLAD", "PRIMECHANIE"}},
+        {"VOZVRATS",
+         {"VDATE", "VCLIENT", "ZNAMES", "ZBRAND", "ZCODE", "PRICHINA", "ZCOUNT", "ZPRODCENA",
+          "SUMA", "ODOPLATI", "SKLAD"}},
+        {"POSTAVKA",
+         {"ZPOSTAVKA", "ADRESS", "MOBPHONE1", "MOBPHONE2", "ROBPHONE", "FAKS", "SITE", "SKYPEICQ",
+          "EMAIL", "ZNIGKA", "REKVIZITI", "ODOPLATI"}},
+    };
+    const auto found = tables.find(table);
+    if (found == tables.end())
+        throw DbError(QStringLiteral("Таблица %1 не пишется движением товара").arg(table));
+    return found->second;
+}
+
+namespace {
+
+QString Digest(const QStringList& parts) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(1)).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+bool HasStockKeys(Database& db) {
+    Query q(db, "select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'STOCK_KEYS'");
+    return q.first().has_value();
+}
+
+// An older database without STOCK_KEYS: the movement is run again once the table is made.
+struct MissingStockKeys {};
+
+bool RetryableConflict(const DbError& e) {
+    return e.isLockConflict() && !e.isLockTimeout() && !e.isConnectionLost();
+}
+
+std::function<void()>& Pause() {
+    static std::function<void()> pause;
+    return pause;
+}
+
+} // namespace
+
+QString ComparedText(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end).toUpper();
+}
+
+QString GoodsItemKey::digest() const {
+    return Digest({"G", ComparedText(code), ComparedText(brand), ComparedText(warehouse)});
+}
+
+bool GoodsItemKey::matches(const Row& goodsRow) const {
+    return *this == GoodsItemKey{goodsRow["ZCODE"].toText(), goodsRow["ZBRAND"].toText(),
+                                 goodsRow["ZSKLAD"].toText()};
+}
+
+bool operator==(const GoodsItemKey& a, const GoodsItemKey& b) {
+    return ComparedText(a.code) == ComparedText(b.code) &&
+           ComparedText(a.brand) == ComparedText(b.brand) &&
+           ComparedText(a.warehouse) == ComparedText(b.warehouse);
+}
+
+GoodsItemKey GoodsItem::key() const {
+    return {row_["ZCODE"].toText(), row_["ZBRAND"].toText(), row_["ZSKLAD"].toText()};
+}
+
+ColumnValues GoodsItem::values() const {
+    ColumnValues values;
+    for (const QString& column : GoodsColumns())
+        values.push_back({column, row_[column]});
+    return values;
+}
+
+StockShortage::StockShortage(const Decimal& stock)
+    : AppError(QStringLiteral("Недостаточно товара на складе")), stock_(stock) {}
+
+StockMovementCancelled::StockMovementCancelled()
+    : AppError(QStringLiteral("Отменено: ничего не записано.")) {}
+
+StockMovement::StockMovement(Database& db) : db_(db), tx_(db, TxKind::Stock) {}
+
+StockMovement::~StockMovement() = default;
+
+Query& StockMovement::statement(const QString& sql) {
+    std::unique_ptr<Query>& kept = statements_[sql];
+    if (!kept)
+        kept = std::make_unique<Query>(db_, sql);
+    kept->clearParams();
+    return *kept;
+}
+
+void StockMovement::writeRow(const QString& table, const Value& id, const Row* own,
+                             const ColumnValues& changes) {
+    const QStringList& columns = StockTableColumns(table);
+    QStringList params;
+    for (int i = 1; i <= columns.size(); ++i)
+        params << QStringLiteral(":Name_param%1").arg(i);
+    QString sql = "execute procedure PROC" + table + "(:id," + params.join(',');
+    // PROCMAINLIST keeps the pictures it gets as NULL.
+    if (table == "MAINLIST")
+        sql += ",null,null,null,null";
+    Query& write = statement(sql + ")");
+    write.setParam("id", id);
+    if (own)
+        for (int i = 0; i < columns.size(); ++i)
+            write.setParam(QStringLiteral("Name_param%1").arg(i + 1), (*own)[columns[i]]);
+    for (const auto& [column, value] : changes) {
+        const qsizetype at = columns.indexOf(column.toUpper());
+        if (at < 0)
+            throw DbError(QStringLiteral("В таблице %1 нет столбца %2").arg(table, column));
+        write.setParam(QStringLiteral("Name_param%1").arg(at + 1), value);
+    }
+    write.execute(&tx_);
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+void StockMovement::takeKey(const QString& digest) {
+    if (keys_.count(digest))
+        return;
+    // A key inserted by another movement that is still running cannot be seen: the insert then
+    // waits for that movement and fails once it has committed, and the key is there to lock.
+    for (int tries = 0;; ++tries) {
+        try {
+            Query& lock =
+                statement("select ITEMKEY from STOCK_KEYS where ITEMKEY = :key with lock");
+            lock.setParam("key", digest);
+            if (lock.first(&tx_))
+                break;
+            Query& insert = statement("insert into STOCK_KEYS (ITEMKEY) values (:key)");
+            insert.setParam("key", digest);
+            insert.execute(&tx_);
+            break;
+        } catch (const DbError& e) {
+            if (e.isDuplicateKey() && tries < 3)
+                continue;
+            if (!e.isLockConflict() && !e.isCancelled() && !e.isNetworkFailure() &&
+                !HasStockKeys(db_))
+                throw MissingStockKeys();
+            throw;
+        }
+    }
+    keys_.insert(digest);
+}
+
+void StockMovement::lockKeys(const std::vector<GoodsItemKey>& keys) {
+    std::vector<std::pair<QString, int>> digests;
+    for (size_t i = 0; i < keys.size(); ++i)
+        digests.push_back({keys[i].digest(), int(i)});
+    std::sort(digests.begin(), digests.end());
+    for (const auto& [digest, index] : digests) {
+        waitingFor_ = index;
+        takeKey(digest);
+    }
+    waitingFor_ = -1;
+}
+
+// --- Goods rows ----------------------------------------------------------------------------------
+
+std::optional<GoodsItemKey> StockMovement::readKey(qint64 id) {
+    Query& read = statement("select ZCODE, ZBRAND, ZSKLAD from MAINLIST where ID = :id");
+    read.setParam("id", id);
+    const std::optional<Row> row = read.first(&tx_);
+    if (!row)
+        return std::nullopt;
+    return GoodsItemKey{(*row)["ZCODE"].toText(), (*row)["ZBRAND"].toText(),
+                        (*row)["ZSKLAD"].toText()};
+}
+
+std::optional<qint64> StockMovement::findItem(const GoodsItemKey& key) {
+    Query& find =
+        statement("SELECT ID FROM MAINLIST WHERE ((upper(ZCODE) = :Name_param1) AND "
+                  "(upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3)) order by ID");
+    find.setParams({{"Name_param1", key.code.toUpper()},
+                    {"Name_param2", key.brand.toUpper()},
+                    {"Name_param3", key.warehouse.toUpper()}});
+    const std::optional<Row> found = find.first(&tx_);
+    if (!found)
+        return std::nullopt;
+    return (*found)["ID"].toInt();
+}
+
+GoodsItem* StockMovement::lockGoodsRow(qint64 id) {
+    if (rows_.count(id))
+        return row(id);
+    Query& lock = statement("select * from MAINLIST where ID = :id with lock");
+    lock.setParam("id", id);
+    std::optional<Row> row = lock.first(&tx_);
+    std::unique_ptr<GoodsItem> item;
+    if (row) {
+        item = std::make_unique<GoodsItem>();
+        item->id_ = id;
+        item->stock_ = (*row)["ZCOUNT"].toDecimal();
+        item->row_ = std::move(*row);
+    }
+    return rows_.emplace(id, std::move(item)).first->second.get();
+}
+
+void StockMovement::lockItems(const std::vector<GoodsItemKey>& keys,
+                              const std::vector<qint64>& ids) {
+    std::vector<std::pair<QString, int>> wanted; // digest, index in keys
+    std::set<qint64> order(ids.begin(), ids.end());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const QString digest = keys[i].digest();
+        if (items_.count(digest))
+            continue;
+        const std::optional<qint64> id = findItem(keys[i]);
+        items_[digest] = id;
+        if (id)
+            order.insert(*id);
+        wanted.push_back({digest, int(i)});
+    }
+    const auto keyOf = [&](qint64 id) {
+        for (const auto& [digest, index] : wanted)
+            if (items_[digest] == id)
+                return index;
+        return -1;
+    };
+    for (qint64 id : order) {
+        waitingFor_ = keyOf(id);
+        lockGoodsRow(id);
+    }
+    // Between the lookup and the lock another workstation may have deleted the row or changed
+    // its code, brand or warehouse: it is then no longer the item, which is looked up again.
+    for (const auto& [digest, index] : wanted) {
+        const GoodsItemKey& key = keys[size_t(index)];
+        std::optional<qint64>& id = items_[digest];
+        waitingFor_ = index;
+        for (int tries = 0; id && tries < 3; ++tries) {
+            const GoodsItem* locked = lockGoodsRow(*id);
+            if (locked && key.matches(locked->row()))
+                break;
+            id = findItem(key);
+        }
+        if (id) {
+            const GoodsItem* locked = lockGoodsRow(*id);
+            if (!locked || !key.matches(locked->row()))
+                id.reset();
+        }
+    }
+    waitingFor_ = -1;
+}
+
+GoodsItem* StockMovement::item(const GoodsItemKey& key) {
+    const auto found = items_.find(key.digest());
+    if (found == items_.end() || !found->second)
+        return nullptr;
+    return row(*found->second);
+}
+
+GoodsItem* StockMovement::row(qint64 id) {
+    const auto found = rows_.find(id);
+    if (found == rows_.end() || !found->second || found->second->removed_)
+        return nullptr;
+    return found->second.get();
+}
+
+void StockMovement::writeStock(GoodsItem& item, const Decimal& stock, const ColumnValues& changes) {
+    if (changes.empty()) {
+        // Only the stock changes: the rest of the row stays as another workstation may just
+        // have saved it.
+        Query& write = statement("update MAINLIST set ZCOUNT = :count where ID = :id");
+        write.setParams({{"count", stock}, {"id", item.id_}});
+        write.execute(&tx_);
+    } else {
+        ColumnValues values = changes;
+        values.push_back({"ZCOUNT", stock});
+        writeRow("MAINLIST", item.id_, &item.row_, values);
+    }
+    item.stock_ = stock;
+}
+
+Decimal StockMovement::take(GoodsItem& item, const Decimal& quantity) {
+    if (quantity > item.stock_)
+        throw StockShortage(item.stock_);
+    writeStock(item, (item.stock_ - quantity).truncated(2), {});
+    return item.stock_;
+}
+
+Decimal StockMovement::put(GoodsItem& item, const Decimal& quantity, const ColumnValues& changes) {
+    writeStock(item, (item.stock_ + quantity).truncated(2), changes);
+    return item.stock_;
+}
+
+GoodsItem& StockMovement::add(const ColumnValues& values) {
+    GoodsItemKey key;
+    for (const auto& [column, value] : values) {
+        const QString name = column.toUpper();
+        if (name == "ZCODE")
+            key.code = value.toText();
+        else if (name == "ZBRAND")
+            key.brand = value.toText();
+        else if (name == "ZSKLAD")
+            key.warehouse = value.toText();
+    }
+    const QString digest = key.digest();
+    if (!keys_.count(digest))
+        throw DbError(QStringLiteral("Товар добавляется без ключа: ") + key.code);
+    writeRow("MAINLIST", -1, nullptr, values);
+    items_.erase(digest);
+    lockItems({key});
+    GoodsItem* added = item(key);
+    if (!added)
+        throw DbError(QStringLiteral("Добавленный товар не найден: ") + key.code);
+    return *added;
+}
+
+void StockMovement::remove(GoodsItem& item) {
+    Query remove(db_, "delete from MAINLIST where id = " + QString::number(item.id_));
+    remove.execute(&tx_);
+    for (auto& [digest, id] : items_)
+        if (id == item.id_)
+            id.reset();
+    item.removed_ = true;
+}
+
+// --- Journal rows --------------------------------------------------------------------------------
+
+void StockMovement::addJournalRow(const QString& table, const ColumnValues& values) {
+    writeRow(table, -1, nullptr, values);
+}
+
+std::optional<Row> StockMovement::lockJournalRow(const QString& table, qint64 id) {
+    StockTableColumns(table);
+    Query lock(db_, "select * from " + table + " where ID = :id with lock");
+    lock.setParam("id", id);
+    return lock.first(&tx_);
+}
+
+void StockMovement::rewriteJournalRow(const QString& table, const Row& locked,
+                                      const ColumnValues& changes) {
+    writeRow(table, locked["ID"], &locked, changes);
+}
+
+void StockMovement::deleteJournalRow(const QString& table, qint64 id) {
+    StockTableColumns(table);
+    Query remove(db_, "delete from " + table + " where id = " + QString::number(id));
+    remove.execute(&tx_);
+}
+
+// --- Suppliers -----------------------------------------------------------------------------------
+
+bool StockMovement::ensureSupplier(const QString& name, const QString& currency) {
+    takeKey(Digest({"S", ComparedText(name)}));
+    Query& find = statement("SELECT ZPOSTAVKA FROM POSTAVKA WHERE upper(ZPOSTAVKA) = :Name_param1");
+    find.setParam("Name_param1", name.toUpper());
+    if (find.first(&tx_))
+        return false;
+    ColumnValues values = {{"ZPOSTAVKA", name}, {"ZNIGKA", Decimal(0)}, {"ODOPLATI", currency},
+                           {"ADRESS", ""},      {"MOBPHONE1", ""},      {"MOBPHONE2", ""},
+                           {"ROBPHONE", ""},    {"FAKS", ""},           {"SITE", ""},
+                           {"SKYPEICQ", ""},    {"EMAIL", ""},          {"REKVIZITI", ""}};
+    writeRow("POSTAVKA", -1, nullptr, values);
+    return true;
+}
+
+// --- Running -------------------------------------------------------------------------------------
+
+bool EnsureStockKeys(Database& db) {
+    try {
+        if (!HasStockKeys(db))
+            db.execute("create table STOCK_KEYS (ITEMKEY char(64) character set ASCII not null, "
+                       "constraint PK_STOCK_KEYS primary key (ITEMKEY))");
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+void RunStockMovementBody(Database& db, const std::function<void(StockMovement&)>& body) {
+    bool keysMade = false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            StockMovement move(db);
+            body(move);
+            move.commit();
+            return;
+        } catch (const MissingStockKeys&) {
+            if (keysMade || !EnsureStockKeys(db))
+                throw DbError(
+                    QStringLiteral("Не удалось добавить в базу данных таблицу STOCK_KEYS"));
+            keysMade = true;
+            --attempt;
+            continue;
+        } catch (const DbError& e) {
+            if (e.isCancelled())
+                throw StockMovementCancelled();
+            if (!RetryableConflict(e) || attempt >= StockMovementAttempts)
+                throw;
+        }
+        // Two workstations that met each other do not meet again at once.
+        const int pause = StockMovementRetryPauseMs * attempt +
+                          int(QRandomGenerator::global()->bounded(StockMovementRetryPauseMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+}
+
+void SetStockMovePause(std::function<void()> pause) {
+    Pause() = std::move(pause);
+}
+
+void RunStockMovePause() {
+    if (const auto& pause = Pause())
+        pause();
+}
