@@ -8,10 +8,6 @@ bool IsDollar(const QString& currency) {
     return currency == QLatin1String("$") || currency == QLatin1String("Dollar");
 }
 
-bool IsForeign(const QString& currency) {
-    return IsDollar(currency) || currency == QLatin1String("Euro");
-}
-
 } // namespace
 
 Decimal CurrencyRates::of(const QString& currency) const {
@@ -20,6 +16,10 @@ Decimal CurrencyRates::of(const QString& currency) const {
     if (currency == QLatin1String("Euro"))
         return euro;
     return Decimal(1);
+}
+
+bool IsForeignCurrency(const QString& currency) {
+    return currency == QLatin1String("$") || currency == QLatin1String("Euro");
 }
 
 CurrencyRates ReadCurrencyRates(Database& db) {
@@ -31,5 +31,5 @@ CurrencyRates ReadCurrencyRates(Database& db) {
 }
 
 Decimal CurrencyRate(Database& db, const QString& currency) {
-    return IsForeign(currency) ? ReadCurrencyRates(db).of(currency) : Decimal(1);
+    return IsForeignCurrency(currency) ? ReadCurrencyRates(db).of(currency) : Decimal(1);
 }
