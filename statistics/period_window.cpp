@@ -1,6 +1,7 @@
 #include "period_window.h"
 
 #include "core/base/clock.h"
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/messages.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
@@ -62,6 +63,8 @@ TForm48::TForm48(QWidget* parent) : QDialog(parent) {
     layout->addStretch(1);
     ShowLines(EmptyPeriodLines());
 
+    // Enter in "От:" moves on to "до:", Enter there counts.
+    EnterMovesOn({DateTimePicker1, DateTimePicker2}, [this] { SpeedButton1Click(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm48::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &StartCalculator);
 }

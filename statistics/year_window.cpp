@@ -3,6 +3,7 @@
 #include "chart_print.h"
 #include "core/base/clock.h"
 #include "core/base/number_text.h"
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
 #include "read_figures.h"
@@ -63,6 +64,8 @@ YearWindow::YearWindow(const QString& analysis, const QString& emptyTotal, QWidg
     layout->addLayout(middle, 1);
     layout->addWidget(Label1);
 
+    // Enter in the year runs the analysis.
+    EnterMovesOn({SpinEdit1}, [this] { SpeedButton1Click(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &YearWindow::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &YearWindow::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &YearWindow::SpeedButton3Click);
