@@ -3,6 +3,7 @@
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
 #include "core/db/query.h"
+#include "core/shop/goods_prices.h"
 #include "core/shop/stock_movement.h"
 #include "sales/sale_amounts.h"
 
@@ -63,6 +64,9 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
     int line = 0;
     QString caption;
     try {
+        // PCENA keeps the list price as the sale window writes it: in lei, at the rates the
+        // basket was sold at, whatever currency the goods row keeps its price in.
+        const CurrencyRates rates = ReadCurrencyRates(db);
         RunStockMovement(db, [&](StockMovement& move) {
             line = 0;
             caption = CaptionStock;
@@ -104,6 +108,7 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
             for (size_t i = 0; i < lines.size(); ++i) {
                 line = int(i) + 1;
                 const BasketSaleLine& l = lines[i];
+                const Decimal listPrice = GoodsPricesInLei(items[i]->row(), rates).sale;
                 move.addJournalRow("SALES", {{"ZDATE", header.date},
                                              {"ZNAMES", l.name},
                                              {"ZCODE", l.code},
@@ -118,7 +123,7 @@ void SellBasket(Database& db, const BasketSaleHeader& header,
                                              {"PRODAVEC", header.seller},
                                              {"SKLAD", l.warehouse},
                                              {"DOLG", header.debt},
-                                             {"PCENA", (*items[i])["ZPRODCENA"]},
+                                             {"PCENA", listPrice},
                                              {"RENT", rents[i]},
                                              {"PRIMECHANIE", header.note}});
             }

@@ -92,6 +92,16 @@ TEST_F(BasketPostingTest, EveryLineLowersItsStockAndGetsItsJournalRow) {
     EXPECT_EQ(Query(db, "select WORKSTATION from KORZINA").first().value()[0].toText(), There);
 }
 
+TEST_F(BasketPostingTest, ListPriceOfAnItemPricedInDollarsIsStoredInLei) {
+    db.execute("update MAINLIST set ZODOPLATI = '$', ZPRODCENA = 12.5 where ID = 2");
+    db.execute("delete from KURS");
+    db.execute("insert into KURS (ID, DOLLAR, EURO) values (1, 17.43, 19.1)");
+    SellBasket(db, Header(), {Line("SP77", "1")}, Here);
+    const std::vector<Row> rows = Query(db, "select PCENA from SALES").fetchAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["PCENA"].toText(), "217,87") << "12.5 x 17.43 cut after two decimals";
+}
+
 struct BasketRefusal {
     const char* name;
     std::vector<std::pair<const char*, const char*>> lines; // code, quantity
