@@ -3,6 +3,7 @@
 // closed with Esc.
 #include "clerk.h"
 #include "core/base/clock.h"
+#include "landscape_pdf.h"
 #include "platform_recorder.h"
 #include "report/report_preview.h"
 #include "statistics/current_statistics_window.h"
@@ -22,11 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -300,14 +298,7 @@ TEST_F(StatisticsWindowsTest, TheChartIsPrintedInLandscape) {
     SetPdfPathChooser({});
     EXPECT_EQ(previews, 1);
     ASSERT_TRUE(QFile::exists(pdf));
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+842 x 595 "))) << out.toStdString();
+    ExpectOneLandscapeA4Page(pdf);
 }
 
 // "Статистика за период": both dates today on opening; the period typed in; a period ending

@@ -1,4 +1,5 @@
 // The year chart read from its chart objects, and its printout.
+#include "landscape_pdf.h"
 #include "report/render.h"
 #include "statistics/chart_print.h"
 #include "statistics/year_chart.h"
@@ -7,8 +8,6 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLineSeries>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <gtest/gtest.h>
@@ -120,17 +119,10 @@ TEST(YearChart, PrintsOnOneLandscapePage) {
     EXPECT_GT(pictures[0]->rect.width(), 250);
     EXPECT_GT(pictures[0]->picture.width(), 3000) << "drawn at print resolution";
 
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chart.pdf");
     ASSERT_TRUE(SaveReportPdf(report, pdf));
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QRegularExpression("Page size:\\s+842 x 595 "))) << out.toStdString();
+    ExpectOneLandscapeA4Page(pdf);
 }
 
 } // namespace
