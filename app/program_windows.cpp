@@ -31,6 +31,12 @@
 #include "sales/sellers_window.h"
 #include "sales/stock_issue_window.h"
 #include "sales/suppliers_window.h"
+#include "statistics/current_statistics_window.h"
+#include "statistics/day_statistics_window.h"
+#include "statistics/period_window.h"
+#include "statistics/purchases_year_window.h"
+#include "statistics/sales_rating_window.h"
+#include "statistics/sales_year_window.h"
 #include "stock/category_assignment_window.h"
 #include "stock/currency_rates_window.h"
 #include "stock/group_assignment_window.h"
@@ -96,6 +102,12 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm41>(41);
     Add<TForm42>(42);
     Add<TForm43>(43);
+    Add<TForm46>(46);
+    Add<TForm47>(47);
+    Add<TForm48>(48);
+    Add<TForm49>(49);
+    Add<TForm51>(51);
+    Add<TForm52>(52);
     Add<TForm62>(62);
     Add<TForm70>(70);
     Add<TForm71>(71);

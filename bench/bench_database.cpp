@@ -32,12 +32,14 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
     MakeDatabase(path_, goods, withUpgrades);
 }
 
-BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached) {
+BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
     QString cache = qEnvironmentVariable("KORVEX_BENCH_CACHE");
     if (cache.isEmpty())
         cache = QDir::homePath() + "/.cache/korvex-bench";
-    const QString folder =
-        cache + QStringLiteral("/goods-%1%2").arg(goods).arg(withUpgrades ? "-upgraded" : "");
+    const QString folder = cache + QStringLiteral("/goods-%1%2%3")
+                                       .arg(goods)
+                                       .arg(withUpgrades ? "-upgraded" : "")
+                                       .arg(cached.name.isEmpty() ? QString() : "-" + cached.name);
     path_ = folder + "/Korvex5.fdb";
     const QString ready = folder + "/ready";
     if (QFile::exists(ready))
@@ -47,6 +49,8 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached) {
         throw std::runtime_error("cannot make the cache folder " + folder.toStdString());
     std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
     MakeDatabase(path_, goods, withUpgrades);
+    if (cached.fill)
+        cached.fill(path_);
     QFile mark(ready);
     if (!mark.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot mark " + folder.toStdString());

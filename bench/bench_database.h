@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,8 +17,13 @@ public:
     explicit BenchDatabase(int goods, bool withUpgrades = false);
     // The same database kept between runs in the cache folder (KORVEX_BENCH_CACHE, else
     // ~/.cache/korvex-bench), one per size: a million goods take minutes to generate. It is
-    // made once and only marked ready when complete.
-    struct Cached {};
+    // made once and only marked ready when complete. A benchmark that adds rows of its own
+    // names them (the folder becomes goods-N-name) and adds them in `fill`, once, before the
+    // mark.
+    struct Cached {
+        QString name;
+        std::function<void(const QString& path)> fill;
+    };
     BenchDatabase(int goods, bool withUpgrades, Cached);
     const QString& path() const { return path_; }
 

@@ -263,8 +263,7 @@ void TForm62::SpeedButton1Click() {
 }
 
 void TForm62::SpeedButton2Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm62::SpeedButton3Click() {

@@ -566,8 +566,7 @@ void TForm14::SpeedButton6Click() {
 }
 
 void TForm14::SpeedButton7Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm14::SpeedButton9Click() {

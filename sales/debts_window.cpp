@@ -430,6 +430,5 @@ void TForm22::SuppliersTotal() {
 }
 
 void TForm22::Calculator() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }

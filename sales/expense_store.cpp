@@ -47,21 +47,13 @@ void DeleteExpense(Database& db, qint64 id) {
     tx.commit();
 }
 
-Decimal ExpenseRate(const CurrencyRates& rates, const QString& currency) {
-    if (currency == "Dollar" || currency == "$")
-        return rates.dollar;
-    if (currency == "Euro")
-        return rates.euro;
-    return Decimal(1);
-}
-
 Decimal ExpensesTotal(const std::vector<Row>& rows, const CurrencyRates& rates,
                       const std::optional<QString>& item) {
     Decimal total;
     for (const Row& row : rows) {
         if (item && row["STATTJA"].toText() != *item)
             continue;
-        total += row["ZSUMA"].toDecimal() * ExpenseRate(rates, row["ODOPLATI"].toText());
+        total += row["ZSUMA"].toDecimal() * rates.of(row["ODOPLATI"].toText());
     }
     return total;
 }

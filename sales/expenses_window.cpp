@@ -249,8 +249,7 @@ void TForm35::SpeedButton6Click() {
 }
 
 void TForm35::SpeedButton7Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 // --- The card ------------------------------------------------------------------------------

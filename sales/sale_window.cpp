@@ -473,8 +473,7 @@ void TForm5::SpeedButton5Click() {
 }
 
 void TForm5::SpeedButton3Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm5::DocumentCommand(int form) {

@@ -327,8 +327,7 @@ void TForm10::ExportCommand() {
 }
 
 void TForm10::CalculatorCommand() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm10::CopyCodeCommand() {

@@ -145,6 +145,5 @@ void TForm23::SpeedButton3Click() {
 }
 
 void TForm23::SpeedButton4Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }

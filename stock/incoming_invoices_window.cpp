@@ -281,6 +281,5 @@ void TForm9::SpeedButton5Click() {
 }
 
 void TForm9::SpeedButton2Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }

@@ -299,6 +299,5 @@ void TForm20::SpeedButton15Click() {
 }
 
 void TForm20::SpeedButton16Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError(QStringLiteral("Ошибка"), QStringLiteral("Калькулятор не найден!"));
+    StartCalculator();
 }

@@ -141,6 +141,5 @@ void TForm15::SpeedButton1Click() {
 }
 
 void TForm15::SpeedButton2Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }

@@ -406,8 +406,7 @@ void TForm2::SpeedButton1Click() {
 }
 
 void TForm2::SpeedButton10Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError(QStringLiteral("Ошибка"), QStringLiteral("Калькулятор не найден!"));
+    StartCalculator();
     SaveDraft();
 }
 

@@ -132,8 +132,7 @@ void TForm13::UpDown1Click() {
 }
 
 void TForm13::SpeedButton1Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm13::BitBtn1Click() {

@@ -126,8 +126,7 @@ void TForm43::UpDown1Click() {
 }
 
 void TForm43::SpeedButton1Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm43::SpeedButton2Click() {

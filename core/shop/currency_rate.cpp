@@ -2,8 +2,16 @@
 
 #include "core/db/query.h"
 
+namespace {
+
+bool IsDollar(const QString& currency) {
+    return currency == QLatin1String("$") || currency == QLatin1String("Dollar");
+}
+
+} // namespace
+
 Decimal CurrencyRates::of(const QString& currency) const {
-    if (currency == QLatin1String("$"))
+    if (IsDollar(currency))
         return dollar;
     if (currency == QLatin1String("Euro"))
         return euro;

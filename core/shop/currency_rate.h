@@ -11,8 +11,8 @@
 struct CurrencyRates {
     Decimal dollar;
     Decimal euro;
-    // "$" gives the dollar rate, "Euro" the euro rate; any other currency (the local "Лей") is
-    // worth 1.
+    // "$" and "Dollar" (the currency lists of the supplier and expense cards write it so) give
+    // the dollar rate, "Euro" the euro rate; any other currency (the local "Лей") is worth 1.
     Decimal of(const QString& currency) const;
 };
 CurrencyRates ReadCurrencyRates(Database& db);

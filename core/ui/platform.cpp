@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "messages.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,11 @@ QUrl DocumentUrl(const QString& pathOrUrl) {
     if (url.isValid() && url.scheme().size() > 1)
         return url;
     return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+}
+
+void StartCalculator() {
+    if (!CurrentPlatform().OpenCalculator())
+        ShowError(QStringLiteral("Ошибка"), QStringLiteral("Калькулятор не найден!"));
 }
 
 bool DesktopPlatform::OpenCalculator() {

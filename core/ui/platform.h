@@ -31,6 +31,10 @@ public:
 };
 
 Platform& CurrentPlatform();
+
+// A window's "Калькулятор" command: starts a calculator through CurrentPlatform(), or says
+// "Калькулятор не найден!" (caption "Ошибка") when there is none.
+void StartCalculator();
 // Installs `platform` (not owned); nullptr puts the desktop back.
 void SetPlatform(Platform* platform);
 // The installed platform, nullptr when the desktop is in use; for scopes that restore it.

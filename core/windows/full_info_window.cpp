@@ -3,7 +3,6 @@
 #include "core/base/number_text.h"
 #include "core/db/row.h"
 #include "core/ui/forms.h"
-#include "core/ui/messages.h"
 #include "core/ui/modal.h"
 #include "core/ui/platform.h"
 #include "core/windows/main_window.h"
@@ -179,8 +178,7 @@ void TForm7::CheckBox1Click() {
 }
 
 void TForm7::Button1Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm7::CopyCommand() {

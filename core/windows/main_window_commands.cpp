@@ -138,8 +138,7 @@ void TForm1::Image1Click() {
 // --- Other programs --------------------------------------------------------------------------
 
 void TForm1::CalculatorCommand() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 // --- The database as a whole -----------------------------------------------------------------

@@ -20,6 +20,12 @@ TEST_F(CurrencyRateTest, ReadsTheStoredRatesAnewOnEachCall) {
     for (const Case& c :
          {Case{"$", "17.85"}, Case{"Euro", "19.2"}, Case{"Лей", "1"}, Case{"", "1"}})
         EXPECT_EQ(CurrencyRate(db, QString::fromUtf8(c.currency)).toString(), c.rate) << c.currency;
+    // Amounts kept in the currency lists of the supplier and expense cards, which write the
+    // dollar as "Dollar" (the goods receipt writes "$"), count at the dollar rate too.
+    const CurrencyRates rates = ReadCurrencyRates(db);
+    for (const Case& c : {Case{"$", "17.85"}, Case{"Dollar", "17.85"}, Case{"Euro", "19.2"},
+                          Case{"Лей", "1"}, Case{"", "1"}, Case{"euro", "1"}})
+        EXPECT_EQ(rates.of(QString::fromUtf8(c.currency)).toString(), c.rate) << c.currency;
 
     // Another workstation changes the rate: the next call sees it.
     Database other;

@@ -10,6 +10,7 @@
 #include "db_fixture.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
+#include "qt_printers.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -19,14 +20,6 @@
 #include <QTest>
 #include <memory>
 #include <ostream>
-
-// Readable test output for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 // A picture of one colour as the JPEG bytes a goods row stores.
 inline QByteArray JpegOf(const QColor& colour) {
