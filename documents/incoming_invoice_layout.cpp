@@ -94,11 +94,6 @@ void IncomingInvoiceLayout::summary(Band& band) {
     band.setHeight(y + LineHeight);
 }
 
-TForm24::TForm24(QWidget* parent) : QWidget(parent) {
-    setObjectName("Form24");
-    setWindowTitle("Приходная накладная");
-}
-
 void TForm24::PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget* parent) {
     IncomingInvoiceLayout layout(invoice);
     ShowReportPreview(layout, parent);

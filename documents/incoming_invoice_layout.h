@@ -3,8 +3,6 @@
 #include "core/shop/incoming_invoice_print.h"
 #include "report/report_layout.h"
 
-#include <QWidget>
-
 // The incoming invoice printout, A4 portrait: the head with number, date and supplier, one
 // line per entry of the invoice window's print list, the totals (in words only for "Лей").
 class IncomingInvoiceLayout : public ReportLayout {
@@ -22,11 +20,9 @@ private:
     size_t counter_ = 0;
 };
 
-// The printout as the invoice window finds it in the registry (24): never shown itself, it
-// shows the print preview of the invoice it is handed.
-class TForm24 : public QWidget, public IncomingInvoicePrinter {
-    Q_OBJECT
+// The printout the invoice window is handed (SetIncomingInvoicePrinter): no window itself, it
+// shows the print preview of the invoice it is given.
+class TForm24 : public IncomingInvoicePrinter {
 public:
-    explicit TForm24(QWidget* parent = nullptr);
     void PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget* parent) override;
 };

@@ -229,6 +229,7 @@ void TForm62::FormShow() {
 
     if (!CellText(1, NameColumn).isEmpty())
         UpdateTotal();
+    WriteHandedLines();
 }
 
 QString TForm62::FreshNumber() {

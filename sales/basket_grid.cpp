@@ -2,6 +2,7 @@
 
 #include "core/base/number_text.h"
 #include "core/db/query.h"
+#include "core/shop/goods_prices.h"
 
 namespace {
 
@@ -16,13 +17,14 @@ int FirstEmptyRow(const BasketGrid& grid) {
     return -1;
 }
 
-void FillFromGoods(BasketRow& line, const Row& goods, const QString& quantity) {
+void FillFromGoods(BasketRow& line, const Row& goods, const LeiPrices& prices,
+                   const QString& quantity) {
     line[BasketCode] = goods["ZCODE"].toText();
     line[BasketName] = goods["ZNAME"].toText();
     line[BasketBrand] = goods["ZBRAND"].toText();
     line[BasketQuantity] = quantity;
-    line[BasketPurchase] = AmountToText(goods["ZZAKCENA"].toDecimal());
-    line[BasketPrice] = AmountToText(goods["ZPRODCENA"].toDecimal());
+    line[BasketPurchase] = AmountToText(prices.purchase);
+    line[BasketPrice] = AmountToText(prices.sale);
     line[BasketSum] = BasketLineSum(quantity, line[BasketPrice]);
     line[BasketWarehouse] = goods["ZSKLAD"].toText();
     line[BasketId] = goods["ID"].toText();
@@ -73,8 +75,8 @@ void DeleteBasketRow(BasketGrid& grid, int row) {
     grid.push_back({});
 }
 
-BasketAdd AddGoodsToBasket(BasketGrid& grid, const Row& goods, Decimal quantity,
-                           const std::function<bool()>& mergeAsked, int* row) {
+BasketAdd AddGoodsToBasket(BasketGrid& grid, const Row& goods, const LeiPrices& prices,
+                           Decimal quantity, const std::function<bool()>& mergeAsked, int* row) {
     const QString code = goods["ZCODE"].toText().toLower();
     for (size_t i = 0; i < grid.size() && !grid[i][BasketCode].isEmpty(); ++i) {
         BasketRow& line = grid[i];
@@ -91,7 +93,7 @@ BasketAdd AddGoodsToBasket(BasketGrid& grid, const Row& goods, Decimal quantity,
     const int empty = FirstEmptyRow(grid);
     if (empty < 0)
         return BasketAdd::Full;
-    FillFromGoods(grid[size_t(empty)], goods, AmountToText(quantity));
+    FillFromGoods(grid[size_t(empty)], goods, prices, AmountToText(quantity));
     if (row)
         *row = empty;
     return BasketAdd::Added;
@@ -129,7 +131,7 @@ BasketScan ScanBasketBarcode(Database& db, BasketGrid& grid, const QString& barc
     const std::optional<Row> goods = find.first();
     if (!goods)
         return BasketScan::NotFound;
-    FillFromGoods(line, *goods, "1");
+    FillFromGoods(line, *goods, GoodsPricesInLei(db, *goods), "1");
     line[BasketBarcode] = (*goods)["ZSHTRIHCODE"].toText();
     return BasketScan::Filled;
 }
@@ -137,6 +139,8 @@ BasketScan ScanBasketBarcode(Database& db, BasketGrid& grid, const QString& barc
 void ApplyBasketDiscount(Database& db, BasketGrid& grid, Decimal percent) {
     Query find(db, "SELECT * FROM MAINLIST WHERE ((upper(ZCODE) = :Name_param1) AND "
                    "(upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3))");
+    // Read once, and only when the basket holds a line at all.
+    std::optional<CurrencyRates> rates;
     const int n = BasketLineCount(grid);
     for (int i = 0; i < n; ++i) {
         BasketRow& line = grid[size_t(i)];
@@ -146,8 +150,11 @@ void ApplyBasketDiscount(Database& db, BasketGrid& grid, Decimal percent) {
         const std::optional<Row> goods = find.first();
         if (!goods)
             continue;
-        const Decimal list = (*goods)["ZPRODCENA"].toDecimal();
-        line[BasketPurchase] = AmountToText((*goods)["ZZAKCENA"].toDecimal());
+        if (!rates)
+            rates = ReadCurrencyRates(db);
+        const LeiPrices prices = GoodsPricesInLei(*goods, *rates);
+        const Decimal list = prices.sale;
+        line[BasketPurchase] = AmountToText(prices.purchase);
         line[BasketPrice] = AmountToText(list - percent * list / Decimal(100));
         line[BasketSum] = BasketLineSum(line[BasketQuantity], line[BasketPrice]);
     }

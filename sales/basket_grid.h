@@ -4,6 +4,7 @@
 #include "core/shop/basket_store.h"
 #include "core/shop/basket_summary.h"
 #include "core/shop/goods_line_target.h"
+#include "core/shop/goods_prices.h"
 #include "sales/basket_posting.h"
 
 #include <QString>
@@ -60,25 +61,27 @@ void DeleteBasketRow(BasketGrid& grid, int row);
 // What "Добавить" of the add window did.
 enum class BasketAdd { Added, Merged, Declined, Full };
 
-// Adds `quantity` of the goods row (a MAINLIST row): a line of the same code (letter case
-// ignored; brand and warehouse not compared) gets the quantity added when `mergeAsked` answers
-// yes, and nothing happens on no; otherwise the first empty row becomes the new line.
-BasketAdd AddGoodsToBasket(BasketGrid& grid, const Row& goods, Decimal quantity,
-                           const std::function<bool()>& mergeAsked, int* row = nullptr);
+// Adds `quantity` of the goods row (a MAINLIST row) at its `prices` in lei (GoodsPricesInLei):
+// a line of the same code (letter case ignored; brand and warehouse not compared) gets the
+// quantity added when `mergeAsked` answers yes, and nothing happens on no; otherwise the first
+// empty row becomes the new line.
+BasketAdd AddGoodsToBasket(BasketGrid& grid, const Row& goods, const LeiPrices& prices,
+                           Decimal quantity, const std::function<bool()>& mergeAsked,
+                           int* row = nullptr);
 
 // What a barcode did to the basket.
 enum class BasketScan {
     Ignored,  // not 13 digits: the lookup never starts
     Summed,   // "Автосуммирование": one more of an existing line
-    Filled,   // a new line from the goods row with this barcode
+    Filled,   // a new line from the goods row with this barcode, at its prices in lei
     NotFound, // a new line holding only the barcode, for the clerk to type in
     Full,     // no empty row left
 };
 BasketScan ScanBasketBarcode(Database& db, BasketGrid& grid, const QString& barcode, bool autoSum,
                              int* row = nullptr);
 
-// The discount taken off each line's current list price (never off a price already discounted);
-// lines whose goods row is gone are left as they are. Throws DbError.
+// The discount taken off each line's current list price in lei (never off a price already
+// discounted); lines whose goods row is gone are left as they are. Throws DbError.
 void ApplyBasketDiscount(Database& db, BasketGrid& grid, Decimal percent);
 
 // Conversions to the stored basket and to the sale.

@@ -8,12 +8,14 @@
 #include "core/shop/data_module.h"
 #include "core/shop/goods_line_target.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
+#include "core/windows/document_opening.h"
 #include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
 #include "core/windows/stock_operation_wait.h"
@@ -81,6 +83,7 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     StringGrid1->setHorizontalHeaderLabels({"Артикул", "Наименование", "Производитель",
                                             "Количество", "Закуп.цена", "Прод.цена",
                                             "Сумма продажи", "Склад", "Штрихкод", "ID"});
+    KeepColumnTitlesWhole(StringGrid1->horizontalHeader());
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->setColumnHidden(BasketId, true);
     StringGrid1->setItemDelegate(new NumericColumns(StringGrid1));
@@ -196,12 +199,12 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent) {
     connect(ComboBox2, &QComboBox::activated, this, &TForm14::ComboBox2Select);
     connect(CheckBox2, &QCheckBox::clicked, this, &TForm14::CheckBox2Click);
     // Header changes reach the stored copy as well.
-    connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] { SaveStored(); });
-    connect(ComboBox3->lineEdit(), &QLineEdit::editingFinished, this, [this] { SaveStored(); });
-    connect(ComboBox3, &QComboBox::activated, this, [this] { SaveStored(); });
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] { SaveStored(); });
-    connect(Edit2, &QLineEdit::editingFinished, this, [this] { SaveStored(); });
-    connect(DateTimePicker1, &QDateEdit::editingFinished, this, [this] { SaveStored(); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, &TForm14::HeaderEdited);
+    connect(ComboBox3->lineEdit(), &QLineEdit::editingFinished, this, &TForm14::HeaderEdited);
+    connect(ComboBox3, &QComboBox::activated, this, &TForm14::HeaderEdited);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TForm14::HeaderEdited);
+    connect(Edit2, &QLineEdit::editingFinished, this, &TForm14::HeaderEdited);
+    connect(DateTimePicker1, &QDateEdit::editingFinished, this, &TForm14::HeaderEdited);
     CheckBox2Click();
     DateTimePicker1->setDate(Today());
 }
@@ -283,6 +286,14 @@ void TForm14::RestoreStored() {
     Edit2->setText(first.note);
 }
 
+void TForm14::HeaderEdited() {
+    // A field still holding the cursor finishes its editing when the window goes, after a sale
+    // too, whose transaction emptied the stored copy: what the hidden window holds is not the
+    // clerk's work any more. Its closing stores the header instead (FormClose).
+    if (isVisible() && !selling_)
+        SaveStored();
+}
+
 void TForm14::GridCellEdited(int row, int column) {
     if (updating_)
         return;
@@ -328,17 +339,10 @@ void TForm14::UpdateDocumentItems() {
 }
 
 void TForm14::DocumentCommand(int form) {
-    QWidget* window = Forms::Get(form);
-    auto* target = dynamic_cast<GoodsLineTarget*>(window);
-    if (!target)
-        return;
     const BasketGrid grid = Grid();
-    window->show();
-    const std::vector<GoodsCells> rows = BasketDocumentRows(grid);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        target->FillRow(int(i) + 1, rows[i]);
     const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
-    target->SetTotalLabel(colon + AmountToText(BasketDocumentTotal(grid)) + " Лей");
+    ShowDocumentWithLines(
+        form, {BasketDocumentRows(grid), colon + AmountToText(BasketDocumentTotal(grid)) + " Лей"});
 }
 
 void TForm14::FillLists() {
@@ -368,6 +372,9 @@ void TForm14::FillLists() {
 }
 
 void TForm14::FormClose() {
+    // What the clerk typed into the header last goes with the lines; a sold basket stays empty.
+    if (!selling_)
+        SaveStored();
     if (Edit3->text().isEmpty())
         Edit3->setText("0");
     UpdatePanel();
@@ -391,8 +398,15 @@ void TForm14::CheckBox2Click() {
 bool TForm14::AddGoods(const Row& goods, Decimal quantity) {
     if (!loaded_)
         RestoreStored();
+    LeiPrices prices;
+    try {
+        prices = GoodsPricesInLei(Db(), goods);
+    } catch (const DbError& e) {
+        ShowError("Ошибка", e.message());
+        return false;
+    }
     BasketGrid grid = Grid();
-    const BasketAdd added = AddGoodsToBasket(grid, goods, quantity, [] {
+    const BasketAdd added = AddGoodsToBasket(grid, goods, prices, quantity, [] {
         return AskYesNo("Внимание!", "Запчасть уже есть в корзине.Добавить указанное количество?",
                         false);
     });

@@ -69,6 +69,7 @@ public:
     void RestoreStored(); // the stored copy into the grid and header, when there is one
     bool SaveStored();    // the working copy into KORZINA; false after a message
     void GridCellEdited(int row, int column);
+    void HeaderEdited();       // the clerk finished editing a header field
     void SpeedButton1Click();  // sell
     void SpeedButton3Click();  // delete line
     void SpeedButton4Click();  // clear
@@ -106,5 +107,5 @@ private:
 
     bool updating_ = false; // the program writes into the grid: no cell edit to react to
     bool loaded_ = false;   // the grid holds the stored copy (or what followed from it)
-    bool selling_ = false;
+    bool selling_ = false;  // a sale runs or is done: nothing writes the stored copy any more
 };

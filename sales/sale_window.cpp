@@ -6,6 +6,7 @@
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_line_target.h"
+#include "core/shop/goods_prices.h"
 #include "core/ui/busy_cursor.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
@@ -13,6 +14,7 @@
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
 #include "core/ui/small_widgets.h"
+#include "core/windows/document_opening.h"
 #include "core/windows/main_window.h"
 #include "core/windows/stock_operation_wait.h"
 #include "sales/sale_amounts.h"
@@ -100,8 +102,12 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 
     for (QLineEdit* edit : {Edit6, Edit7, Edit8, Edit9, Edit11, Edit12})
         InstallNumericInput(edit);
-    for (QLineEdit* edit : {Edit6, Edit7, Edit11, Edit10})
-        edit->installEventFilter(this);
+    Edit10->installEventFilter(this);
+    // The sum follows every change the clerk makes to the text (typed, pasted, dropped), and
+    // nothing else: a key released without a change (Ctrl+A, an arrow) leaves the caret alone.
+    connect(Edit6, &QLineEdit::textEdited, this, &TForm5::QuantityChanged);
+    connect(Edit7, &QLineEdit::textEdited, this, [this] { RecomputeSum(false); });
+    connect(Edit11, &QLineEdit::textEdited, this, [this] { RecomputeSum(false); });
 
     SpeedButton1 = TextButton("Продать", "Продать запчасть", this);
     SpeedButton2 = TextButton("Документ", "Выписать документ", this);
@@ -196,13 +202,25 @@ void TForm5::LoadGoods(const Row& row) {
     auto number = [&row](const char* field) {
         return row.has(field) ? row[field].toDecimal() : Decimal();
     };
+    // The money of this window is lei: an item priced in "$" or "Euro" sells at the lei price
+    // the goods grid showed the clerk, and its purchase price counts in lei as well.
+    LeiPrices prices;
+    try {
+        prices = GoodsPricesInLei(Forms::DataModule().IBDatabase1, row);
+    } catch (const DbError& e) {
+        // Without the rates there is no price to sell at.
+        selling_ = true;
+        ShowError("Ошибка", e.message());
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     selling_ = false;
     goodsId_ = row.has("ID") ? row["ID"].toInt() : 0;
     shelf_ = text("ZAUTO");
     analogues_ = text("ZANALOGI");
     supplier_ = text("ZPOSTAVKA");
-    purchasePrice_ = number("ZZAKCENA");
-    listPrice_ = number("ZPRODCENA");
+    purchasePrice_ = prices.purchase;
+    listPrice_ = prices.sale;
 
     Edit1->setText(text("ZSKLAD"));
     Edit2->setText(text("ZCODE"));
@@ -270,12 +288,7 @@ Decimal TForm5::Number(const QLineEdit* edit) const {
 }
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == Edit6)
-            QuantityChanged();
-        else if (watched == Edit7 || watched == Edit11)
-            RecomputeSum(false);
-    } else if (event->type() == QEvent::KeyPress && watched == Edit10) {
+    if (event->type() == QEvent::KeyPress && watched == Edit10) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             SpeedButton4Click();
@@ -465,19 +478,14 @@ void TForm5::SpeedButton3Click() {
 }
 
 void TForm5::DocumentCommand(int form) {
-    QWidget* window = Forms::Get(form);
-    auto* target = dynamic_cast<GoodsLineTarget*>(window);
-    if (!target)
-        return;
-    window->show();
-    target->FillCurrentRow({{0, Edit3->text()},
-                            {1, Edit2->text()},
-                            {2, "шт."},
-                            {3, Edit6->text()},
-                            {4, Edit7->text()},
-                            {5, Edit8->text()}});
     const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
-    target->SetTotalLabel(colon + Edit8->text() + " Лей");
+    ShowDocumentWithLines(form, {{{{0, Edit3->text()},
+                                   {1, Edit2->text()},
+                                   {2, "шт."},
+                                   {3, Edit6->text()},
+                                   {4, Edit7->text()},
+                                   {5, Edit8->text()}}},
+                                 colon + Edit8->text() + " Лей"});
 }
 
 void TForm5::hideEvent(QHideEvent* event) {

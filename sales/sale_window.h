@@ -60,7 +60,7 @@ public:
     void LoadGoods(const Row& row);
     void FormShow(); // the main window's current goods row
 
-    void QuantityChanged(); // key released in the quantity field, or its up-down pressed
+    void QuantityChanged(); // the clerk changed the quantity's text, or pressed its up-down
     void RecomputeSum(bool fromCheckBox);
     void CheckBox1Click();
     void ComboBox1Select();   // client chosen
@@ -88,6 +88,7 @@ private:
     QString shelf_;     // ZAUTO
     QString analogues_; // ZANALOGI
     QString supplier_;  // ZPOSTAVKA
+    // ZZAKCENA, and ZPRODCENA as the window opened, in lei.
     Decimal purchasePrice_;
     Decimal listPrice_;
     bool selling_ = false; // a sale is running or done: one click sells once

@@ -49,6 +49,11 @@ QString NewSheetFileName(const QString& folder, const QString& sheetName, const 
     return name;
 }
 
+QString SheetWrittenNotOpenedText(const QString& path) {
+    return "Таблица сохранена в файл\n" + QDir::toNativeSeparators(path) +
+           "\nПрограмма, открывающая таблицы, не найдена: откройте файл вручную.";
+}
+
 QString ExportSheet(const SheetLayout& layout, const SheetRowSource& next,
                     const QString& failureText, int expectedRows) {
     BusyCursor busy;
@@ -78,7 +83,8 @@ QString ExportSheet(const SheetLayout& layout, const SheetRowSource& next,
     }
     progressWindow.reset();
     busy.restore();
+    // The list is there even when nothing opens it: the clerk is told where, not that it failed.
     if (!CurrentPlatform().OpenDocument(path))
-        ShowError("Ошибка", failureText + "\nНе найдена программа для открытия файла " + path);
+        ShowWarning("Внимание!", SheetWrittenNotOpenedText(path));
     return path;
 }

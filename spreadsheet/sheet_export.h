@@ -18,10 +18,15 @@ void SetSheetExportFolder(const QString& folder);
 // extension when that name is taken, so one export never replaces another.
 QString NewSheetFileName(const QString& folder, const QString& sheetName, const QDateTime& when);
 
+// What the clerk is told when the sheet was written but no program opens it: the file first,
+// then that nothing opens it.
+QString SheetWrittenNotOpenedText(const QString& path);
+
 // Writes the sheet into a new file of SheetExportFolder() with the hourglass showing and, past a
 // few hundred rows, a small window counting the rows written (`expectedRows` < 0: not known),
 // then opens the file through the Platform seam. A failure to write (the row source's error
-// too) or to open shows `failureText` with the reason under "Ошибка"; a file not wholly
-// written is not left behind. Returns the file's path, empty when it could not be written.
+// too) shows `failureText` with the reason under "Ошибка", and a file not wholly written is not
+// left behind; a file written that no program opens is named in a warning
+// (SheetWrittenNotOpenedText). Returns the file's path, empty when it could not be written.
 QString ExportSheet(const SheetLayout& layout, const SheetRowSource& next,
                     const QString& failureText, int expectedRows = -1);

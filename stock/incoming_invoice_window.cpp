@@ -3,6 +3,7 @@
 #include "core/db/db_error.h"
 #include "core/shop/data_module.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/platform.h"
@@ -50,6 +51,7 @@ TForm23::TForm23(QWidget* parent) : QDialog(parent) {
     StringGrid1 = new QTableWidget(0, GridTitles.size(), this);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->setHorizontalHeaderLabels(GridTitles);
+    KeepColumnTitlesWhole(StringGrid1->horizontalHeader());
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     SpeedButton3 = new QToolButton(this);
@@ -138,7 +140,7 @@ IncomingInvoicePrint TForm23::PrintData() const {
 }
 
 void TForm23::SpeedButton3Click() {
-    if (auto* printer = dynamic_cast<IncomingInvoicePrinter*>(Forms::Get(24)))
+    if (IncomingInvoicePrinter* printer = InstalledIncomingInvoicePrinter())
         printer->PreviewInvoice(PrintData(), this);
 }
 

@@ -1,5 +1,6 @@
 #include "markup_entry_window.h"
 
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
 
@@ -27,6 +28,7 @@ TForm21::TForm21(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setToolTip(QStringLiteral("Сохранить наценку"));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm21::SpeedButton1Click);
+    EnterMovesOn({Edit1, Edit2}, [this] { SpeedButton1Click(); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);
@@ -57,11 +59,10 @@ void TForm21::FormShow() {
     else
         Label1->setText(QStringLiteral("Зак.цена:"));
     // A threshold is a number; names and brands are free text.
-    auto* filter = Edit1->findChild<NumericInputFilter*>();
-    if (PriceList() && !filter)
+    if (PriceList())
         InstallNumericInput(Edit1);
-    else if (!PriceList() && filter)
-        delete filter;
+    else
+        RemoveNumericInput(Edit1);
     if (EditMode() && list_ && selected_ >= 0 && selected_ < int(list_->size())) {
         Edit1->setText((*list_)[size_t(selected_)].caption);
         Edit2->setText((*list_)[size_t(selected_)].percent);

@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -42,6 +43,7 @@ QTreeWidget* ListView(QWidget* parent, const QString& name, const QString& first
     view->setObjectName(name);
     view->setRootIsDecorated(false);
     view->setHeaderLabels({first, QStringLiteral("Наценка %")});
+    KeepColumnTitlesWhole(view->header());
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     return view;
 }
@@ -82,13 +84,18 @@ TForm20::TForm20(QWidget* parent) : QDialog(parent) {
     ListView2 = ListView(GroupBox2, "ListView2", QStringLiteral("Производитель"));
     ListView3 = ListView(GroupBox3, "ListView3", QStringLiteral("Закуп.цена"));
 
+    // The buttons stand two by two under their list, each as wide as its caption needs: in one
+    // row, the three lists would make the window wider than the screen.
     const auto group = [](QGroupBox* box, QTreeWidget* view, std::vector<QToolButton*> buttons) {
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(view);
-        auto* row = new QHBoxLayout;
-        for (QToolButton* button : buttons)
-            row->addWidget(button);
-        layout->addLayout(row);
+        auto* grid = new QGridLayout;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            const bool last = i + 1 == buttons.size() && i % 2 == 0;
+            grid->addWidget(buttons[i], int(i / 2), int(i % 2), 1, last ? 2 : 1);
+        }
+        layout->addLayout(grid);
     };
     const auto listButtons = [](QGroupBox* box, int first, bool autoFill) {
         std::vector<QToolButton*> buttons = {

@@ -26,12 +26,7 @@ namespace {
 
 QTableView* Grid(QueryModel* model, QWidget* parent) {
     auto* grid = new QTableView(parent);
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    SetUpQueryGrid(grid, model);
     return grid;
 }
 

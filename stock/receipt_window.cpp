@@ -1,6 +1,7 @@
 // The receipt window: its controls and how they are connected.
 #include "stock/receipt_window.h"
 
+#include "core/ui/column_titles.h"
 #include "core/ui/command_combo_box.h"
 #include "core/ui/numeric_input.h"
 
@@ -179,6 +180,7 @@ void TForm2::BuildControls() {
     StringGrid1 = new QTableWidget(ReceiptLineCount, ReceiptColumnCount, this);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->setHorizontalHeaderLabels(ReceiptColumnTitles());
+    KeepColumnTitlesWhole(StringGrid1->horizontalHeader());
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(22);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -60,10 +60,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
             ComboBox4Enter();
             return true;
         }
+        // Leaving for the list's own drop-down is no leaving.
+        const QWidget* focus = QApplication::focusWidget();
         if (event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ComboBox4->isAncestorOf(QApplication::focusWidget()) &&
-            QApplication::focusWidget() != ComboBox4)
+            !ComboBox4->isAncestorOf(focus) && focus != ComboBox4 &&
+            !(focus && focus->window() == ComboBox4->view()->window()))
             ComboBox4Leave();
         return false;
     }
@@ -153,6 +155,13 @@ void TForm2::CurrentCellChanged(int row, int column) {
 }
 
 void TForm2::HideInCellLists() {
+    // A focused widget that is hidden hands the focus on to the next one, and for the grid that is
+    // a Tab: the current cell would move on by itself. The grid takes the focus first.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* list : {static_cast<QWidget*>(ComboBox4), static_cast<QWidget*>(BitBtn3),
+                          static_cast<QWidget*>(CheckListBox1)})
+        if (list->isVisible() && (list == focus || list->isAncestorOf(focus)))
+            StringGrid1->setFocus();
     if (ComboBox4->isVisible()) {
         SetCell(listLine_, listColumn_, ComboBox4->currentText());
         ComboBox4->hide();
@@ -208,10 +217,10 @@ void TForm2::GridEnter() {
 }
 
 void TForm2::ComboBox4Enter() {
-    SetCell(listLine_, listColumn_, ComboBox4->currentText());
-    ComboBox4->hide();
-    BitBtn3->hide();
-    MoveTo(ListEnterMove(listLine_, listColumn_));
+    const int line = listLine_;
+    const int column = listColumn_;
+    HideInCellLists();
+    MoveTo(ListEnterMove(line, column));
     SaveDraft();
 }
 
@@ -243,14 +252,14 @@ void TForm2::CheckListBox1DblClick() {
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             checked << CheckListBox1->item(i)->text();
     SetCell(listLine_, ColShelf, CarsCellText(checked));
-    CheckListBox1->hide();
-    MoveTo({listLine_, ColShelf + 1, {}, {}});
+    const int line = listLine_;
+    HideInCellLists();
+    MoveTo({line, ColShelf + 1, {}, {}});
     SaveDraft();
 }
 
 void TForm2::CheckListBox1Close() {
-    CheckListBox1->hide();
-    StringGrid1->setFocus();
+    HideInCellLists();
 }
 
 // --- Header ----------------------------------------------------------------------------------

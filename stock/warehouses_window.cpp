@@ -3,6 +3,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
+#include "core/ui/enter_moves_on.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -33,7 +34,7 @@ constexpr int IdRole = Qt::UserRole;
 TForm41::TForm41(QWidget* parent) : QDialog(parent) {
     setObjectName("Form41");
     setWindowTitle("Список складов");
-    resize(760, 360);
+    resize(960, 400);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setHeaderLabels({"Склад", "Адрес", "Менеджер", "Контакты", "Примечание"});
@@ -87,6 +88,9 @@ void TForm41::Reopen(const QString& name) {
     } catch (const DbError& e) {
         ShowError("Ошибка", e.message());
     }
+    // A shop has a few warehouses: each column shows its title and its texts whole.
+    for (int column = 0; column < ListView1->columnCount(); ++column)
+        ListView1->resizeColumnToContents(column);
 }
 
 std::optional<TForm41::Entry> TForm41::CurrentEntry() const {
@@ -179,6 +183,7 @@ TForm42::TForm42(QWidget* parent) : QDialog(parent) {
     form->addRow("Примечание:", Edit5);
     form->addRow(BitBtn1);
     connect(BitBtn1, &QToolButton::clicked, this, &TForm42::BitBtn1Click);
+    EnterMovesOn({Edit1, Edit2, Edit3, Edit4, Edit5}, [this] { BitBtn1Click(); });
 }
 
 void TForm42::showEvent(QShowEvent* event) {

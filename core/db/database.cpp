@@ -5,28 +5,11 @@
 
 #include <QThread>
 #include <ibase.h>
+#include <utility>
 
 using namespace Firebird;
 
 namespace {
-
-// "localhost:path" or "127.0.0.1:path" with no port: a local server, or the embedded engine on
-// the same path when none answers. Returns the path, or nothing for any other string.
-QString LocalServerPath(const QString& s) {
-    for (QLatin1String prefix : {QLatin1String("localhost:"), QLatin1String("127.0.0.1:")}) {
-        if (s.startsWith(prefix, Qt::CaseInsensitive) && s.size() > prefix.size())
-            return s.mid(prefix.size());
-    }
-    return {};
-}
-
-// No server listens: the only failure that lets the embedded engine stand in. A server that
-// answers and refuses (a missing file, a wrong password) is an answer.
-bool NoServerAnswers(const DbError& e) {
-    return e.hasCode(isc_network_error) || e.hasCode(isc_net_connect_err) ||
-           e.hasCode(isc_net_connect_listen_err) || e.hasCode(isc_net_read_err) ||
-           e.hasCode(isc_conn_lost);
-}
 
 IAttachment* Attach(const QString& target, const QString& user, const QString& password,
                     int connectTimeout) {
@@ -80,23 +63,41 @@ void Database::connect(const QString& connectionString, const QString& user,
 
 void Database::attachTo(const QString& connectionString) {
     embeddedFallback_ = false;
+    IAttachment* a = nullptr;
     try {
-        attachment_ = Attach(connectionString, user_, password_, connectTimeout_);
+        a = Attach(connectionString, user_, password_, connectTimeout_);
     } catch (const DbError& e) {
-        const QString localPath = LocalServerPath(connectionString);
-        if (localPath.isEmpty() || !NoServerAnswers(e))
+        const QString localPath = fbi::localServerPath(connectionString);
+        if (localPath.isEmpty() || !fbi::noServerAnswers(e))
             throw;
-        attachment_ = Attach(localPath, user_, password_, connectTimeout_);
+        a = Attach(localPath, user_, password_, connectTimeout_);
         embeddedFallback_ = true;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(handleMutex_);
+        attachment_ = a;
     }
     alive_ = std::make_shared<const int>(0);
     lost_ = false;
 }
 
+IAttachment* Database::takeAttachment() noexcept {
+    const std::lock_guard<std::mutex> lock(handleMutex_);
+    return std::exchange(attachment_, nullptr);
+}
+
 bool Database::cancelOperation() noexcept {
-    IAttachment* a = attachment_;
-    if (!a)
-        return false;
+    IAttachment* a = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(handleMutex_);
+        a = attachment_;
+        if (!a)
+            return false;
+        // The owner may detach or let the attachment go meanwhile: this reference keeps the
+        // handle alive for the call, which the engine then refuses.
+        a->addRef();
+    }
+    fbi::Releaser<IAttachment> release{a};
     try {
         fbi::call([&](ThrowStatusWrapper* st) { a->cancelOperation(st, fb_cancel_raise); });
     } catch (...) {
@@ -107,10 +108,9 @@ bool Database::cancelOperation() noexcept {
 
 void Database::disconnect() {
     lost_ = false;
-    if (!attachment_)
+    IAttachment* a = takeAttachment();
+    if (!a)
         return;
-    IAttachment* a = attachment_;
-    attachment_ = nullptr;
     alive_.reset();
     try {
         fbi::call([&](ThrowStatusWrapper* st) { a->detach(st); });
@@ -150,8 +150,7 @@ void Database::noteFailure(const DbError& error, const std::weak_ptr<const int>&
         return;
     // Detaching would ask a server that is gone (or frozen) for an answer; releasing lets go
     // of the handle. Whatever was made over the attachment sees its alive token expire.
-    IAttachment* a = attachment_;
-    attachment_ = nullptr;
+    IAttachment* a = takeAttachment();
     alive_.reset();
     lost_ = true;
     a->release();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -66,8 +67,10 @@ public:
 
     // Stops the statement this Database is running now (Firebird's fb_cancel_operation): it
     // fails with DbError::isCancelled() and the attachment stays usable. The one call that may
-    // come from another thread, while the owner thread waits in the engine; false when nothing
-    // was running or there is no attachment.
+    // come from another thread, while the owner thread waits in the engine, and at any moment
+    // of the owner's: while it attaches or attaches again (nothing to cancel yet), or lets a
+    // lost attachment go (the handle is held for the call, never freed under it). It never
+    // waits for an attach. False when nothing was running or there is no attachment.
     bool cancelOperation() noexcept;
 
     // Runs one statement in a write transaction of its own and commits it.
@@ -89,7 +92,12 @@ public:
 private:
     void attachTo(const QString& connectionString);
     void dropAttachment() noexcept;
+    // attachment_, now null, under handleMutex_.
+    Firebird::IAttachment* takeAttachment() noexcept;
 
+    // Takes attachment_ from the owner thread (attach, detach, letting a lost one go) and
+    // reads it for cancelOperation() from another; never held during a call into the engine.
+    mutable std::mutex handleMutex_;
     Firebird::IAttachment* attachment_ = nullptr;
     std::shared_ptr<const int> alive_;
     QString connectionString_;

@@ -92,8 +92,15 @@ bool IsLockConflict(const EngineStatus& s) {
     return HasAny(s, {isc_deadlock, isc_lock_conflict, isc_update_conflict, isc_lock_timeout});
 }
 
+bool IsShutDown(const EngineStatus& s) {
+    return HasAny(s, {isc_shutdown});
+}
+
 // The sentence for shop staff, or nothing when the engine's text is all there is to say.
 QString Explain(const EngineStatus& s) {
+    if (IsShutDown(s))
+        return QStringLiteral("База данных сейчас закрыта для подключений: её восстанавливают из "
+                              "архива или обслуживают на компьютере-сервере. Повторите позже.");
     if (IsConnectionLost(s))
         return QStringLiteral("Потеряна связь с сервером базы данных. Команда не выполнена; при "
                               "следующей команде программа подключится заново.");
@@ -185,4 +192,12 @@ bool DbError::isDuplicateKey() const {
 
 bool DbError::isCancelled() const {
     return hasCode(isc_cancelled);
+}
+
+bool DbError::isShutDown() const {
+    return IsShutDown(status_);
+}
+
+bool DbError::isInUse() const {
+    return hasCode(isc_shutfail);
 }

@@ -65,6 +65,12 @@ public:
     bool isDuplicateKey() const;
     // The statement was stopped by Database::cancelOperation() (the user's "cancel").
     bool isCancelled() const;
+    // The database is shut down (the restore of an archive holds it so): an attach is refused,
+    // and an established attachment counts as lost (isConnectionLost()), to attach again once
+    // the database is back online.
+    bool isShutDown() const;
+    // A shutdown was refused because someone is attached to the database.
+    bool isInUse() const;
 
 private:
     EngineStatus status_;

@@ -70,4 +70,18 @@ DbError goneError() {
                    isc_conn_lost);
 }
 
+QString localServerPath(const QString& s) {
+    for (QLatin1String prefix : {QLatin1String("localhost:"), QLatin1String("127.0.0.1:")}) {
+        if (s.startsWith(prefix, Qt::CaseInsensitive) && s.size() > prefix.size())
+            return s.mid(prefix.size());
+    }
+    return {};
+}
+
+bool noServerAnswers(const DbError& e) {
+    return e.hasCode(isc_network_error) || e.hasCode(isc_net_connect_err) ||
+           e.hasCode(isc_net_connect_listen_err) || e.hasCode(isc_net_read_err) ||
+           e.hasCode(isc_conn_lost);
+}
+
 } // namespace fbi

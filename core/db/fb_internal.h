@@ -21,6 +21,13 @@ DbError toDbError(Firebird::IStatus* status);
 // A transaction, cursor or statement of an attachment that was lost since it was made.
 DbError goneError();
 
+// "localhost:x" or "127.0.0.1:x" with no port: a local server, or the embedded engine on x when
+// none answers. Returns x, or nothing for any other string.
+QString localServerPath(const QString& connectionString);
+// No server listens: the only failure that lets the embedded engine stand in. A server that
+// answers and refuses (a missing file, a wrong password) is an answer.
+bool noServerAnswers(const DbError& e);
+
 // Runs f(&status) with a throwing status wrapper and turns an engine failure into DbError.
 template <class F> auto call(F&& f) {
     Firebird::ThrowStatusWrapper status(master()->getStatus());

@@ -3,9 +3,7 @@
 #include "core/db/database.h"
 
 #include <QString>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -13,33 +11,33 @@
 // A statement whose first column is a goods ID, run on a connection of its own in a thread of
 // its own, so that the window waiting for it stays alive and the clerk can stop it: the
 // engine is asked to cancel the statement (fb_cancel_operation), which then ends at once.
+//
+// The window never waits for the thread after a cancel: a thread the engine holds (an attach
+// to a server that does not answer, a frozen server) is given up on. It ends by itself when
+// the engine lets it go, with nothing of it used, and the program waits for it only at its
+// very end.
 class BackgroundIds {
 public:
     BackgroundIds(const QString& connectionString, const QString& user, const QString& password,
                   const QString& sql, const Params& params);
-    // Cancels the statement if it still runs, and waits for its thread.
+    // Cancels the statement if it still runs; waits a moment for the thread, then gives it up.
     ~BackgroundIds();
     BackgroundIds(const BackgroundIds&) = delete;
     BackgroundIds& operator=(const BackgroundIds&) = delete;
 
-    bool finished() const { return finished_.load(); }
-    // Asks the statement to stop; may be called again and again until finished().
+    // The statement ended, or was cancelled.
+    bool finished() const;
+    // Asks the statement to stop; never waits for the engine. May be called again and again.
     void cancel();
 
     // Once finished: the IDs in the statement's order, or what failed (a cancelled statement
-    // fails with DbError::isCancelled()).
-    std::shared_ptr<const std::vector<qint64>> ids() const { return ids_; }
-    const std::optional<DbError>& failure() const { return failure_; }
+    // fails as "Поиск прерван", or with DbError::isCancelled() from the engine).
+    std::shared_ptr<const std::vector<qint64>> ids() const;
+    std::optional<DbError> failure() const;
+
+    struct State;
 
 private:
-    void run(const QString& connectionString, const QString& user, const QString& password,
-             const QString& sql, const Params& params);
-
-    std::mutex mutex_; // held while the connection is made or let go, and while cancelling
-    Database* db_ = nullptr;
-    std::atomic_bool stop_{false};
-    std::atomic_bool finished_{false};
-    std::shared_ptr<const std::vector<qint64>> ids_;
-    std::optional<DbError> failure_;
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };

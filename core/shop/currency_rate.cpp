@@ -2,20 +2,16 @@
 
 #include "core/db/query.h"
 
-namespace {
-
-bool IsForeign(const QString& currency) {
-    return currency == QLatin1String("$") || currency == QLatin1String("Euro");
-}
-
-} // namespace
-
 Decimal CurrencyRates::of(const QString& currency) const {
     if (currency == QLatin1String("$"))
         return dollar;
     if (currency == QLatin1String("Euro"))
         return euro;
     return Decimal(1);
+}
+
+bool IsForeignCurrency(const QString& currency) {
+    return currency == QLatin1String("$") || currency == QLatin1String("Euro");
 }
 
 CurrencyRates ReadCurrencyRates(Database& db) {
@@ -27,5 +23,5 @@ CurrencyRates ReadCurrencyRates(Database& db) {
 }
 
 Decimal CurrencyRate(Database& db, const QString& currency) {
-    return IsForeign(currency) ? ReadCurrencyRates(db).of(currency) : Decimal(1);
+    return IsForeignCurrency(currency) ? ReadCurrencyRates(db).of(currency) : Decimal(1);
 }

@@ -17,6 +17,9 @@ struct CurrencyRates {
 };
 CurrencyRates ReadCurrencyRates(Database& db);
 
+// "$" and "Euro": the currencies a goods price may be kept in besides the local one.
+bool IsForeignCurrency(const QString& currency);
+
 // Local-currency value of one unit of `currency`, read anew on each call so that a rate changed
 // at another workstation is seen at once; the local currency needs no reading.
 Decimal CurrencyRate(Database& db, const QString& currency);

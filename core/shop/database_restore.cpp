@@ -1,7 +1,9 @@
 #include "database_restore.h"
 
 #include "core/base/clock.h"
+#include "core/base/file_access.h"
 #include "core/base/settings.h"
+#include "core/db/database_shutdown.h"
 #include "core/shop/data_module.h"
 #include "core/shop/database_archive.h"
 #include "core/shop/database_files.h"
@@ -52,6 +54,24 @@ int othersAttached(TDataModule11& dm, const QString& file, const QString& folder
     return OtherAttachmentCount(own);
 }
 
+ArchiveError othersAttachedError(int count) {
+    return ArchiveError(
+        QStringLiteral("К базе данных подключены другие рабочие места%1. Восстановление БД "
+                       "возможно, когда все они завершат работу с программой.")
+            .arg(count > 0 ? QStringLiteral(" (%1)").arg(count) : QString()));
+}
+
+// The engine the workstations reach the file through, as the host part of a connection string:
+// the data module's server when it has this file open through one, the embedded engine when it
+// stood in for a local server that did not answer, else a local server if one answers.
+QString engineHost(TDataModule11& dm, const QString& file, const QString& folder) {
+    if (dm.Connected() && ConnectionOpensFile(dm.DatabaseName(), file))
+        return dm.IBDatabase1.usedEmbeddedFallback()
+                   ? QString()
+                   : SplitConnectionString(dm.DatabaseName()).host;
+    return SplitConnectionString(LocalConnectionString(folder)).host;
+}
+
 } // namespace
 
 QString ArchiveFileOf(const QString& text) {
@@ -91,54 +111,108 @@ QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchivePro
 
     try {
         if (const int others = othersAttached(dm, target, folder); others > 0)
-            throw ArchiveError(
-                QStringLiteral("К базе данных подключены другие рабочие места (%1). Восстановление "
-                               "БД возможно, когда все они завершат работу с программой.")
-                    .arg(others));
+            throw othersAttachedError(others);
     } catch (const DbError& e) {
         throw ArchiveError(QStringLiteral("Не удалось проверить подключения к базе данных:\n\n%1")
                                .arg(e.message()));
     }
 
-    // Beside the database, on the same disk, so that putting it in place is a rename.
-    QTemporaryFile unpacked(QDir(folder).filePath(QStringLiteral(".Korvex5-restore-XXXXXX.fdb")));
-    if (!unpacked.open())
-        throw ArchiveError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-                               .arg(shown(folder), unpacked.errorString()));
-    unpacked.close();
-    UnpackFile(archive, unpacked.fileName(), progress);
-    if (QFileInfo(unpacked.fileName()).size() == 0 || !looksLikeDatabase(unpacked.fileName()))
-        throw ArchiveError(QStringLiteral("Архив «%1» не содержит базы данных: база данных не "
-                                          "изменена")
-                               .arg(shown(archive)));
-
     const QString connection = dm.Connected() ? dm.DatabaseName() : LocalConnectionString(folder);
+    const QString host = engineHost(dm, target, folder);
     const QString kept = target + QStringLiteral(".") +
                          Now().toString(QStringLiteral("dd.MM.yyyy-HH.mm.ss")) +
                          QStringLiteral(".bak");
     const bool hadFile = QFileInfo::exists(target);
     dm.Disconnect();
 
+    // Every other workstation is kept out by the engine from here until the file is replaced: one
+    // that attached after the count above is refused here, one that tries later is refused by
+    // the engine, and none goes on working in the file that is put aside.
+    std::optional<DatabaseShutdown> shutdown;
     auto reconnect = [&dm, &connection] {
         try {
             dm.Connect(connection);
         } catch (const DbError&) {
         }
     };
-    if (hadFile && !QFile::rename(target, kept)) {
+    // Back online first, so that the reconnection gets in.
+    auto giveUp = [&] {
+        shutdown.reset();
         reconnect();
+    };
+    if (hadFile) {
+        try {
+            shutdown.emplace(host, target, TDataModule11::User, TDataModule11::Password);
+        } catch (const DbError& e) {
+            // A damaged file opens for nobody: there is nobody to keep out, and the archive is
+            // what mends it.
+            if (!e.isNotADatabase()) {
+                reconnect();
+                if (e.isInUse())
+                    throw othersAttachedError(0);
+                throw ArchiveError(QStringLiteral("Не удалось закрыть базу данных для "
+                                                  "восстановления: база данных не изменена.\n\n%1")
+                                       .arg(e.message()));
+            }
+        }
+    }
+
+    // Beside the database, on the same disk, so that putting it in place is a rename.
+    QTemporaryFile unpacked(QDir(folder).filePath(QStringLiteral(".Korvex5-restore-XXXXXX.fdb")));
+    if (!unpacked.open()) {
+        giveUp();
+        throw ArchiveError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                               .arg(shown(folder), unpacked.errorString()));
+    }
+    unpacked.close();
+    try {
+        UnpackFile(archive, unpacked.fileName(), progress);
+    } catch (const ArchiveError&) {
+        giveUp();
+        throw;
+    }
+    if (QFileInfo(unpacked.fileName()).size() == 0 || !looksLikeDatabase(unpacked.fileName())) {
+        giveUp();
+        throw ArchiveError(QStringLiteral("Архив «%1» не содержит базы данных: база данных не "
+                                          "изменена")
+                               .arg(shown(archive)));
+    }
+    // A server's engine opens the file as its own user: the restored file must open for it as
+    // the replaced one did.
+    if (QString reason; hadFile && !CopyFileAccess(target, unpacked.fileName(), &reason)) {
+        giveUp();
+        throw ArchiveError(
+            QStringLiteral("Не удалось дать восстановленному файлу владельца и права "
+                           "доступа файла «%1» (%2): база данных не изменена")
+                .arg(shown(target), reason));
+    }
+    // Once more, right before the file is put aside: the engine still keeps everyone out.
+    if (shutdown && !shutdown->holds()) {
+        giveUp();
+        throw ArchiveError(QStringLiteral("База данных снова открылась для подключений во время "
+                                          "восстановления: база данных не изменена. Повторите "
+                                          "восстановление, когда все рабочие места завершат "
+                                          "работу с программой."));
+    }
+
+    if (hadFile && !QFile::rename(target, kept)) {
+        giveUp();
         throw ArchiveError(QStringLiteral("Не удалось переименовать файл «%1»: база данных не "
                                           "изменена")
                                .arg(shown(target)));
     }
+    if (shutdown)
+        shutdown->moved(kept);
     if (!QFile::rename(unpacked.fileName(), target)) {
-        if (hadFile)
-            QFile::rename(kept, target);
-        reconnect();
+        if (hadFile && QFile::rename(kept, target))
+            shutdown->moved(target);
+        giveUp();
         throw ArchiveError(QStringLiteral("Не удалось записать файл «%1»: база данных не изменена")
                                .arg(shown(target)));
     }
     unpacked.setAutoRemove(false);
+    // The kept copy is a working database again, should it have to be put back.
+    shutdown.reset();
     try {
         dm.Connect(connection);
     } catch (const DbError& e) {

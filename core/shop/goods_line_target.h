@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <optional>
+#include <vector>
 
-// The goods row the picker hands over: the fields its targets take, as stored.
+// The goods row the picker hands over: the fields its targets take, as stored, and the sale
+// price in lei that documents and price tags take.
 struct GoodsLine {
     QString code;                       // ZCODE
     QString name;                       // ZNAME
@@ -21,11 +24,19 @@ struct GoodsLine {
     Decimal count;                      // ZCOUNT
     Decimal purchasePrice;              // ZZAKCENA
     Decimal salePrice;                  // ZPRODCENA
+    Decimal salePriceInLei;             // ZPRODCENA in lei (GoodsPricesInLei)
     std::array<QByteArray, 4> pictures; // PHOTO1..PHOTO4, empty where the row holds none
 };
 
 // Cells of one grid row by column; columns not named keep what they hold.
 using GoodsCells = std::map<int, QString>;
+
+// What the sale window and the basket hand a document window they open: its lines from row 1
+// and the label under its grid.
+struct HandedLines {
+    std::vector<GoodsCells> rows;
+    QString totalLabel;
+};
 
 // A window the goods picker writes into: the receipt, the invoice, the waybills, the sales
 // receipt, the price tags. The window implements this and registers itself in Forms under its
@@ -57,4 +68,25 @@ public:
     virtual void ApplyAutoMarkup() {}
     // The price tags: a new line of the list (caption, then the other columns).
     virtual void AddLine(const QStringList& texts) { (void)texts; }
+
+    // The documents: lines for the next showing. The opener hands them over before it shows the
+    // window modally, since the showing empties the grid; the window's show logic writes them in
+    // last (WriteHandedLines).
+    void HandLines(HandedLines lines) { handed_ = std::move(lines); }
+
+protected:
+    // For the show logic, once the grid is empty: the handed lines into rows 1, 2, ... and the
+    // total label, then forgotten, so the next showing starts empty again.
+    void WriteHandedLines() {
+        if (!handed_)
+            return;
+        const HandedLines lines = std::move(*handed_);
+        handed_.reset();
+        for (size_t i = 0; i < lines.rows.size(); ++i)
+            FillRow(int(i) + 1, lines.rows[i]);
+        SetTotalLabel(lines.totalLabel);
+    }
+
+private:
+    std::optional<HandedLines> handed_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/base/number_text.h"
 #include "core/db/row.h"
+#include "core/shop/goods_prices.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void FillReceiptRow(const GoodsLine& line, GoodsLineTarget& target) {
 }
 
 void FillDocumentRow(const GoodsLine& line, GoodsLineTarget& target) {
-    const QString price = AmountToText(line.salePrice);
+    const QString price = AmountToText(line.salePriceInLei);
     target.FillCurrentRow({
         {0, line.name},
         {1, line.code},
@@ -101,7 +102,7 @@ GoodsStatement PickerCodeStatement(const QString& typed) {
             {{"Name_param", typed.toUpper()}}};
 }
 
-GoodsLine ReadGoodsLine(const Row& row) {
+GoodsLine ReadGoodsLine(const Row& row, const CurrencyRates& rates) {
     GoodsLine line;
     line.code = row["ZCODE"].toText();
     line.name = row["ZNAME"].toText();
@@ -114,6 +115,7 @@ GoodsLine ReadGoodsLine(const Row& row) {
     line.count = row["ZCOUNT"].toDecimal();
     line.purchasePrice = row["ZZAKCENA"].toDecimal();
     line.salePrice = row["ZPRODCENA"].toDecimal();
+    line.salePriceInLei = GoodsPricesInLei(row, rates).sale;
     for (int slot = 0; slot < 4; ++slot) {
         const QString field = "PHOTO" + QString::number(slot + 1);
         if (row.has(field) && !row[field].isNull())
@@ -142,7 +144,7 @@ PickResult PickGoods(int mode, const std::optional<GoodsLine>& line, GoodsLineTa
         break;
     case PickerMode::PriceTags:
         target->AddLine(
-            {line->name, line->brand, line->code, line->shelf, AmountToText(line->salePrice)});
+            {line->name, line->brand, line->code, line->shelf, AmountToText(line->salePriceInLei)});
         break;
     default:
         FillDocumentRow(*line, *target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/database.h"
+#include "core/shop/currency_rate.h"
 #include "goods_line_target.h"
 #include "goods_queries.h"
 
@@ -11,8 +12,10 @@ class Row;
 // The goods picker "Поиск товара": which window each of its modes writes into and how.
 //
 // Mode  opened from           writes
-//  1    goods receipt (2)     the receipt grid's current row, pictures, automatic markup
-//  3    invoice (54)          the grid's current row and the total; refuses goods without stock
+//  1    goods receipt (2)     the receipt grid's current row, pictures, automatic markup; the
+//                             prices as stored (the receipt names its own currency)
+//  3    invoice (54)          the grid's current row and the total, at the sale price in lei;
+//                             refuses goods without stock
 //  4    waybill (56)          the same
 //  5    return waybill (58)   the same, goods without stock allowed
 //  6    sales receipt (62)    as the invoice
@@ -39,8 +42,9 @@ extern const QString PickerAllSql; // "select * from MAINLIST order by ZNAME"
 GoodsStatement PickerNameStatement(const QString& typed);
 GoodsStatement PickerCodeStatement(const QString& typed);
 
-// The goods line of a row of the picker's list (pictures read when present).
-GoodsLine ReadGoodsLine(const Row& row);
+// The goods line of a row of the picker's list (pictures read when present), its sale price
+// in lei at `rates`.
+GoodsLine ReadGoodsLine(const Row& row, const CurrencyRates& rates);
 
 // The receipt's total label: column 5 summed over rows 1, 2, ... up to the first row whose column 0
 // is empty, "Общая сумма: " + AmountToText(sum) + " Лей".

@@ -19,9 +19,15 @@ struct IncomingInvoicePrint {
     std::vector<QStringList> entries;
 };
 
-// The printout's window (registered as 24) takes the invoice and shows it in the print preview.
+// The printout (24) takes the invoice and shows it in the print preview. It is no window of its
+// own (a hidden widget child of the main window would lie over its menu bar and take the clicks
+// there), so it is installed here rather than registered in Forms.
 class IncomingInvoicePrinter {
 public:
     virtual ~IncomingInvoicePrinter() = default;
     virtual void PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget* parent) = 0;
 };
+
+// The installed printout; null, the invoice window prints nothing.
+IncomingInvoicePrinter* InstalledIncomingInvoicePrinter();
+void SetIncomingInvoicePrinter(IncomingInvoicePrinter* printer);

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/query_model.h"
 #include "core/shop/currency_rate.h"
+#include "core/shop/goods_prices.h"
 
 #include <QPointer>
 #include <memory>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QString Dollar = QStringLiteral("$");
-const QString Euro = QStringLiteral("Euro");
 const QString Lei = QStringLiteral("Лей");
 
 // Text of a price in the row's currency, shown in the local one; the empty text for a currency
@@ -23,8 +22,9 @@ QString PriceText(const CurrencyRates& rates, const Row& row, const Value& value
     if (value.isNull() || !row.has(QStringLiteral("ZODOPLATI")))
         return {};
     const QString currency = row["ZODOPLATI"].toText();
-    if (currency == Dollar || currency == Euro)
-        return AmountToText(ParseNumberText(value.toText()) * rates.of(currency));
+    // The rule the sale window, the basket and the documents sell by.
+    if (IsForeignCurrency(currency))
+        return AmountToText(PriceInLei(value.toDecimal(), currency, rates));
     if (currency == Lei)
         return value.toText();
     return {};
@@ -79,7 +79,7 @@ void InstallPriceDisplay(QueryModel& model, Database& db, PriceGrid grid) {
     } else {
         currency = [](const Row&, const Value& value) {
             const QString text = value.toText();
-            return text == Dollar || text == Euro || text == Lei ? Lei : QString();
+            return IsForeignCurrency(text) || text == Lei ? Lei : QString();
         };
         price = [rates](const Row& row, const Value& value) {
             return value.toDecimal().sign() > 0 ? PriceText(*rates, row, value) : QString();

@@ -105,7 +105,8 @@ QString UnsupportedStartText(const QString& netMode, const QString& autoconnectS
 }
 
 bool OffersAutonomousMode(const DbError& e) {
-    return e.isNetworkFailure();
+    // A database closed while the server restores it answers: work on it resumes shortly.
+    return e.isNetworkFailure() && !e.isShutDown();
 }
 
 QString ConnectionFailureTitle(const DbError& e) {
@@ -124,6 +125,9 @@ QString ConnectionFailureText(const QString& connectionString, const DbError& e)
     else if (e.isFileMissing())
         advice = QStringLiteral("Файл базы данных не найден. Проверьте путь к базе данных (Path) "
                                 "в config.ini, а на клиентском месте — в client.ini сервера.");
+    else if (e.isShutDown())
+        advice = QStringLiteral("База данных закрыта на время восстановления из архива или "
+                                "обслуживания. Запустите программу снова через несколько минут.");
     else if (e.isNetworkFailure())
         advice = QStringLiteral("Сервер базы данных не отвечает. Проверьте, что компьютер-сервер "
                                 "включён, программа сервера запущена и сеть работает.");

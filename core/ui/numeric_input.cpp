@@ -1,61 +1,36 @@
 #include "numeric_input.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
-QString FilterNumericTyping(const QString& text, int selectionStart, int selectionLength,
-                            const QString& typed) {
-    // The part of the text that stays: a "," inside the selection is about to be replaced.
-    QString kept = text;
-    if (selectionStart >= 0 && selectionLength > 0)
-        kept.remove(selectionStart, selectionLength);
-    bool hasComma = kept.contains(QLatin1Char(','));
-
-    QString inserted;
-    for (const QChar c : typed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            inserted += c;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !hasComma) {
-            inserted += QLatin1Char(',');
-            hasComma = true;
+QValidator::State NumericValidator::validate(QString& input, int& pos) const {
+    (void)pos; // the text keeps its length: the caret stays where it is
+    input.replace(QLatin1Char('.'), QLatin1Char(','));
+    bool comma = false;
+    for (const QChar c : input) {
+        if (c == QLatin1Char(',')) {
+            if (comma)
+                return Invalid;
+            comma = true;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return Invalid;
         }
     }
-    return inserted;
-}
-
-bool NumericInputFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit) {
-        if (auto* combo = qobject_cast<QComboBox*>(watched))
-            edit = combo->lineEdit();
-    }
-    if (!edit)
-        return false;
-
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Paste))
-        return true;
-    const QString typed = key->text();
-    // Backspace, Enter, Delete, Tab, Esc and shortcuts carry control characters or nothing.
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-
-    const QString inserted = FilterNumericTyping(edit->text(), edit->selectionStart(),
-                                                 edit->selectedText().size(), typed);
-    if (inserted == typed)
-        return false; // the field's own handling types it
-    if (!inserted.isEmpty() && !edit->isReadOnly())
-        edit->insert(inserted);
-    return true;
+    return Acceptable;
 }
 
 void InstallNumericInput(QLineEdit* edit) {
-    edit->installEventFilter(new NumericInputFilter(edit));
+    if (!qobject_cast<const NumericValidator*>(edit->validator()))
+        edit->setValidator(new NumericValidator(edit));
 }
 
 void InstallNumericInput(QComboBox* combo) {
-    combo->installEventFilter(new NumericInputFilter(combo));
+    combo->setValidator(new NumericValidator(combo));
+}
+
+void RemoveNumericInput(QLineEdit* edit) {
+    if (const QValidator* validator = edit->validator()) {
+        edit->setValidator(nullptr);
+        delete validator;
+    }
 }

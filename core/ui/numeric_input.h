@@ -1,30 +1,25 @@
 #pragma once
 
-#include <QObject>
+#include <QValidator>
 
 class QComboBox;
 class QLineEdit;
 
-// The rule of every numeric input of the program: typing gives only digits and one ",", a typed "."
-// becomes ",", and Backspace and Enter work as usual. Keys that type nothing (arrows, Delete, Tab,
-// Esc) pass; pasting is refused, as it would bypass the rule. Text the program sets itself is not
-// checked: a field may show any computed value.
-class NumericInputFilter : public QObject {
+// The rule of every numeric input of the program: the clerk's text holds only digits and one ",",
+// and a "." becomes ",". Being the field's validator, the rule holds for every way text enters the
+// field (keys, paste by key or context menu, drag and drop, an input method); what breaks it is
+// refused whole ("3 шт" pasted leaves the field as it was); Backspace, Delete, the cursor keys and
+// Enter work as usual. A value the program sets outside the rule (a computed text) is shown as
+// given, and the clerk may edit it until it follows the rule again.
+class NumericValidator : public QValidator {
     Q_OBJECT
 public:
-    using QObject::QObject;
-
-protected:
-    // Watches a QLineEdit, or an editable QComboBox (which hands its keys to its line edit
-    // directly, past any filter installed there).
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
 };
 
-// Installs the rule on a field; the filter is owned by the field.
+// Installs the rule on a field (an editable box: on its line edit), once; the field owns it.
 void InstallNumericInput(QLineEdit* edit);
 void InstallNumericInput(QComboBox* combo);
-
-// What typing `typed` into `text` with the selection [selectionStart, selectionStart +
-// selectionLength) actually inserts under the rule.
-QString FilterNumericTyping(const QString& text, int selectionStart, int selectionLength,
-                            const QString& typed);
+// Takes the rule off a field again (a field that holds a number in some modes only).
+void RemoveNumericInput(QLineEdit* edit);

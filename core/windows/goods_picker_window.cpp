@@ -1,9 +1,11 @@
 #include "goods_picker_window.h"
 
 #include "core/db/query_model.h"
+#include "core/shop/currency_rate.h"
 #include "core/shop/data_module.h"
 #include "core/shop/goods_grid_model.h"
 #include "core/shop/goods_picker.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -11,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,7 +41,7 @@ QLineEdit* InputBox(const QString& caption, QLayout* layout, QWidget* parent) {
 
 TForm17::TForm17(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Поиск товара");
-    resize(760, 460);
+    resize(1000, 520);
     auto* layout = new QVBoxLayout(this);
     auto* inputs = new QHBoxLayout;
     layout->addLayout(inputs);
@@ -56,11 +59,34 @@ TForm17::TForm17(QWidget* parent) : QDialog(parent) {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->hide();
+    // One line per item: a long name is cut at the column's end, never wrapped onto a second line
+    // that the fixed row height would hide half of.
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setColumnWidth(1, 280);
+    KeepColumnTitlesWhole(DBGrid1->horizontalHeader());
     layout->addWidget(DBGrid1);
 
     connect(Edit1, &QLineEdit::textEdited, this, &TForm17::Edit1KeyUp);
     connect(Edit2, &QLineEdit::textEdited, this, &TForm17::Edit2KeyUp);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TForm17::DBGrid1DblClick);
+    // The keyboard: Enter in a search field moves into the list, Enter in the list chooses.
+    for (QWidget* watched : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                             static_cast<QWidget*>(DBGrid1)})
+        watched->installEventFilter(this);
+}
+
+bool TForm17::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == DBGrid1)
+                DBGrid1DblClick();
+            else
+                DBGrid1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TForm17::~TForm17() = default;
@@ -124,8 +150,15 @@ GoodsLineTarget* TForm17::Target() const {
 void TForm17::DBGrid1DblClick() {
     std::optional<GoodsLine> line;
     const QModelIndex current = DBGrid1->currentIndex();
-    if (IBQuery3->isOpen() && current.isValid() && current.row() < IBQuery3->fetchedRows())
-        line = ReadGoodsLine(IBQuery3->rowAt(current.row()));
+    if (IBQuery3->isOpen() && current.isValid() && current.row() < IBQuery3->fetchedRows()) {
+        const Row row = IBQuery3->rowAt(current.row());
+        try {
+            line = ReadGoodsLine(row, ReadCurrencyRates(Forms::DataModule().IBDatabase1));
+        } catch (const DbError& e) {
+            ShowError("Ошибка", e.message());
+            return;
+        }
+    }
     switch (PickGoods(mode_, line, Target())) {
     case PickResult::NoGoods:
         ShowError("Ошибка", "Выберите товар из списка!");

@@ -12,9 +12,10 @@ class QTableView;
 class QueryModel;
 
 // The goods picker "Поиск товара": the goods list narrowed by the beginning of the name or the
-// code; a double-click writes the item into the window that opened the picker, as the mode set by
-// that window says (core/shop/goods_picker.h). That window is found through Forms under the
-// mode's number as a GoodsLineTarget, unless the opener handed a target of its own.
+// code; a double-click or Enter in the list writes the item into the window that opened the
+// picker, as the mode set by that window says (core/shop/goods_picker.h). That window is found
+// through Forms under the mode's number as a GoodsLineTarget, unless the opener handed a target
+// of its own.
 class TForm17 : public QDialog, public FormMode {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fill(const QString& sql, const Params& params);

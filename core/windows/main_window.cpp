@@ -382,6 +382,7 @@ void TForm1::ApplyStartLayout() {
     DBGrid2->setColumnHidden(GoodsPurchaseColumn, true);
     resize(1026, 596);
     ApplyColsWidth(DBGrid1);
+    ApplyColsWidth(DBGrid2);
     ApplyPanel();
 }
 

@@ -507,14 +507,18 @@ void TForm1::ApplyColsWidth(QTableView* grid) {
     const bool goods = grid == DBGrid1;
     if (goods)
         applyingWidths_ = true;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        if (!widths[i])
-            continue;
-        const int column = int(i) + 1;
-        // A hidden column keeps the width for when it is shown again.
-        grid->horizontalHeader()->resizeSection(column, *widths[i]);
-        if (goods)
-            widths_[size_t(column)] = *widths[i];
+    QHeaderView* header = grid->horizontalHeader();
+    for (int column = 1; column < header->count(); ++column) {
+        const size_t i = size_t(column) - 1;
+        // A column the clerk never sized is as wide as its title; a hidden one keeps its width
+        // for when it is shown again.
+        const int width =
+            i < widths.size() && widths[i]
+                ? *widths[i]
+                : std::max(header->sectionSize(column), header->sectionSizeHint(column));
+        header->resizeSection(column, width);
+        if (goods && size_t(column) < widths_.size())
+            widths_[size_t(column)] = width;
     }
     if (goods)
         applyingWidths_ = false;

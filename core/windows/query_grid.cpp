@@ -4,6 +4,7 @@
 #include "core/db/db_error.h"
 #include "core/db/query_model.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/messages.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ void SetUpQueryGrid(QTableView* grid, QueryModel* model) {
     // Fixed heights: a list of many thousand rows must open as fast as a short one.
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    KeepColumnTitlesWhole(grid->horizontalHeader());
 }
 
 void HideIdColumn(QTableView* grid, QueryModel* model) {
@@ -50,9 +52,15 @@ void SelectGridRow(QTableView* grid, int row) {
         grid->setCurrentIndex({});
         return;
     }
+    // The first column shown, as the clerk sees them: scrolling to a column that only comes first
+    // in the query would open the grid scrolled to the right.
+    const QHeaderView* header = grid->horizontalHeader();
     int column = 0;
-    while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
-        ++column;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        column = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(column))
+            break;
+    }
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
     grid->selectRow(row);

@@ -15,8 +15,9 @@ class QueryModel;
 
 // What the lists share about their grid over a kept query (directories, expenses, invoices).
 
-// A read-only grid of whole rows over `model`, with fixed row heights; the ID column is hidden
-// once the model knows its columns (call HideIdColumn after each open).
+// A read-only grid of whole rows over `model`, with fixed row heights and column titles shown
+// whole; the ID column is hidden once the model knows its columns (call HideIdColumn after each
+// open).
 void SetUpQueryGrid(QTableView* grid, QueryModel* model);
 void HideIdColumn(QTableView* grid, QueryModel* model);
 

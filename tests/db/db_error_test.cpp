@@ -1,5 +1,6 @@
 #include "core/db/app_error.h"
 #include "core/db/database.h"
+#include "core/db/database_shutdown.h"
 #include "db_fixture.h"
 #include "holding_program.h"
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <functional>
 #include <ibase.h>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,8 @@ enum Kind {
     NetworkFailure = 16,
     ConnectionLost = 32,
     LockConflict = 64,
+    ShutDown = 128,
+    InUse = 256,
 };
 
 int KindsOf(const DbError& e) {
@@ -30,7 +34,8 @@ int KindsOf(const DbError& e) {
            (e.isAccessDenied() ? AccessDenied : 0) |
            (e.isOpenedByAnotherProgram() ? OpenedByAnotherProgram : 0) |
            (e.isNetworkFailure() ? NetworkFailure : 0) |
-           (e.isConnectionLost() ? ConnectionLost : 0) | (e.isLockConflict() ? LockConflict : 0);
+           (e.isConnectionLost() ? ConnectionLost : 0) | (e.isLockConflict() ? LockConflict : 0) |
+           (e.isShutDown() ? ShutDown : 0) | (e.isInUse() ? InUse : 0);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -125,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
                         return probe.open(QIODevice::ReadWrite) ? QString() : db;
                     },
                     AccessDenied, "Нет прав доступа к файлу базы данных."},
+        // The restore of an archive keeps everyone out while it replaces the file; an attachment
+        // that was in counts as lost, and attaches again once the file is back online.
+        OpenFailure{"ShutDownForARestore",
+                    [](const QString&, const QString& db) {
+                        static std::optional<DatabaseShutdown> held;
+                        held.emplace(QString(), db, "SYSDBA", "tallowbox");
+                        return db;
+                    },
+                    ShutDown | ConnectionLost | NetworkFailure,
+                    "База данных сейчас закрыта для подключений: её восстанавливают из архива или "
+                    "обслуживают на компьютере-сервере. Повторите позже."},
         OpenFailure{"OpenedByAnotherProgram", [](const QString&, const QString& db) { return db; },
                     OpenedByAnotherProgram,
                     "Файл базы данных уже открыт другой программой: другой копией этой программы "
@@ -231,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                    LockConflict,
                    "Запись занята другим рабочим местом дольше, чем программа может ждать. "
                    "Повторите позже."},
+        StatusCase{"ShutdownRefusedWhileAttached",
+                   Status({isc_shutfail}, "database shutdown unsuccessful"), InUse, ""},
         StatusCase{"Other",
                    Status({isc_dsql_error, isc_sqlerr, isc_dsql_relation_err},
                           "Dynamic SQL Error\n-Table unknown\n-NO_SUCH_TABLE"),

@@ -119,7 +119,7 @@ TEST(IncomingInvoiceLayout, AnAmountTooLargeForWordsSaysSoInItsPlace) {
     EXPECT_NE(texts.value(words + 1), "Отпущено:") << "a message stands where the words would";
 }
 
-TEST(IncomingInvoiceLayout, TheRegisteredPrintoutShowsThePreview) {
+TEST(IncomingInvoiceLayout, ThePrintoutShowsThePreview) {
     TForm24 printout;
     int shown = 0;
     ModalDriver driver([&](QWidget* form) {

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -84,6 +85,32 @@ TEST_F(SalesReceiptPickerTest, ChosenGoodsFillTheCurrentLine) {
     emit form->StringGrid1->cellDoubleClicked(0, 0);
     ASSERT_EQ(again.count(), 1u);
     EXPECT_EQ(again.shown()[0].data(), picker.get());
+    form->hide();
+}
+
+// The goods search of the receipt sells an item priced in dollars at the lei price of the goods
+// list (12,45 $ at 17,5: 217,875, cut to 217,87), chosen by a double click on its row.
+TEST_F(SalesReceiptPickerTest, AnItemPricedInDollarsComesInAtItsLeiPrice) {
+    AddGoods(3, "K1342", "Фильтр салона", "4", "12,45");
+    db.execute("update MAINLIST set ZODOPLATI = '$' where ID = 3");
+    db.execute("execute procedure PROCKURS(-1, 17.5, 19)");
+    form->show();
+    ModalDriver driver([&](QWidget* shown) {
+        auto* search = qobject_cast<TForm17*>(shown);
+        ASSERT_NE(search, nullptr);
+        search->show();
+        QTest::keyClicks(search->Edit2, "K13");
+        ASSERT_EQ(search->IBQuery3->fetchedRows(), 1);
+        QTableView* grid = search->DBGrid1;
+        const QRect cell = grid->visualRect(search->GoodsColumns->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+    form->SpeedButton1->click();
+    ASSERT_EQ(driver.count(), 1u);
+    EXPECT_EQ(driver.results()[0], QDialog::Accepted);
+    EXPECT_EQ(Row(1), QStringList({"Фильтр салона", "K1342", "шт.", "1", "217,87", "217,87", ""}));
+    EXPECT_EQ(form->Label1->text(), "Общая сумма: 217,87 Лей");
     form->hide();
 }
 

@@ -34,10 +34,10 @@ arch="$(dpkg --print-architecture)"
 echo "== dependencies"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "$depends"
-# The first two are named by hand (loaded or run, not linked); the rest computed from the
+# The first three are named by hand (loaded or run, not linked); the rest computed from the
 # program's libraries.
-for needed in firebird3.0-server-core firebird3.0-utils libfbclient2 libqt6widgets6 \
-    libqt6printsupport6 libxlsxwriter4; do
+for needed in firebird3.0-server-core firebird3.0-utils qt6-translations-l10n libfbclient2 \
+    libqt6widgets6 libqt6printsupport6 libxlsxwriter4; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
 done
 

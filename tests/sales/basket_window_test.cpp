@@ -1,3 +1,4 @@
+#include "clerk.h"
 #include "core/base/clock.h"
 #include "core/base/computer_name.h"
 #include "core/base/number_text.h"
@@ -10,6 +11,7 @@
 #include "tests/spreadsheet/xlsx_readback.h"
 #include "tests/windows/main_window_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,8 +22,9 @@
 
 namespace {
 
-// The basket and its add window on the shop of MainWindowTest; item 1 (OC90, 5 in stock, 120)
-// and item 5 (SP77, 8 in stock, 40) carry 13-digit barcodes.
+// The basket and its add window on the shop of MainWindowTest, the main window started and
+// showing the goods list; item 1 (OC90, 5 in stock, 120) and item 5 (SP77, 8 in stock, 40) carry
+// 13-digit barcodes. The clerk adds goods and opens the basket through the menu "Товар".
 class BasketWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -34,10 +37,11 @@ protected:
         db.execute("insert into PRODAVCI (ID, PRODAVEC) values (1, 'Петров')");
         db.execute("insert into CLIENTS (ID, CLIENT, DISKONTKA, SKIDKA) values "
                    "(1, 'Иванов', '7001', 10)");
-        basket = std::make_unique<TForm14>();
-        adder = std::make_unique<TForm16>();
+        basket = std::make_unique<TForm14>(form.get());
+        adder = std::make_unique<TForm16>(form.get());
         Forms::Add(14, basket.get());
         Forms::Add(16, adder.get());
+        ShowStarted();
         form->UpdateCommandStates();
         form->GoodsListCommand();
     }
@@ -47,26 +51,35 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // "Добавить в корзину" on the goods row of this ID with a quantity.
+    // A click on the goods row of this ID, "Товар" -> "Добавить в корзину", the quantity typed
+    // over the proposed one and Enter.
     void Add(const char* id, const char* quantity) {
-        SelectId(id);
+        const int row = int(Ids().indexOf(id));
+        ASSERT_GE(row, 0) << "no goods row " << id;
+        Clerk::ClickCell(form->DBGrid1, row, 2);
         ModalDriver driver([&](QWidget* window) {
             ASSERT_EQ(window, adder.get());
-            adder->Edit1->setText(quantity);
-            adder->SpeedButton1->click();
+            Clerk::Type(quantity);
+            Clerk::Key(Qt::Key_Return);
         });
-        form->AddToBasketCommand();
+        Clerk::ChooseMenu(form->menuBar(), {"Товар", "Добавить в корзину"});
         ASSERT_EQ(driver.count(), 1u);
     }
-    // Opens the basket as its panel does; `drive` works it.
+    // Opens the basket through "Товар" -> "Корзина товаров"; `drive` works it.
     void Open(const std::function<void(TForm14&)>& drive = {}) {
         ModalDriver driver([&](QWidget* window) {
             ASSERT_EQ(window, basket.get());
             if (drive)
                 drive(*basket);
         });
-        form->Image1Click();
+        Clerk::ChooseMenu(form->menuBar(), {"Товар", "Корзина товаров"});
         ASSERT_EQ(driver.count(), 1u);
+    }
+    // The header a sale needs, typed and chosen by the clerk.
+    static void FillHeader(TForm14& w, const QString& payment = "Наличными") {
+        Clerk::Retype(w.ComboBox1, "Иванов");
+        Clerk::ChooseFromList(w.ComboBox2, payment);
+        Clerk::Retype(w.ComboBox3, "Петров");
     }
     static QStringList Column(const TForm14& w, int column) {
         QStringList texts;
@@ -125,13 +138,13 @@ TEST_F(BasketWindowTest, AnItemAlreadyInTheBasketIsAddedOnlyOnYes) {
 TEST_F(BasketWindowTest, AQuantityAboveTheStockIsCorrectedAndNothingAdded) {
     MessageRecorder messages;
     messages.expectWarning("Внимание!", "Превышено допустимое количество! Aвтокорректировка");
-    SelectId("4"); // 2 in stock
+    Clerk::ClickCell(form->DBGrid1, int(Ids().indexOf("4")), 2); // 2 in stock
     ModalDriver driver([&](QWidget*) {
-        adder->Edit1->setText("3");
-        adder->SpeedButton1->click();
+        Clerk::Type("3");
+        Clerk::Key(Qt::Key_Return);
         EXPECT_EQ(adder->Edit1->text(), "2");
     });
-    form->AddToBasketCommand();
+    Clerk::ChooseMenu(form->menuBar(), {"Товар", "Добавить в корзину"});
     EXPECT_EQ(BasketLineCount(basket->Grid()), 0);
     EXPECT_TRUE(StoredCodes().isEmpty());
 }
@@ -196,6 +209,45 @@ TEST_F(BasketWindowTest, ADiscountAppliedTwiceDoesNotCompound) {
     });
 }
 
+// An item priced in dollars comes into the basket at the lei price the goods list shows, by the
+// add window and by the scanner alike; the discount comes off that price, and the basket sells
+// at it.
+TEST_F(BasketWindowTest, AnItemPricedInDollarsTakesTheLeiPriceTheListShows) {
+    db.execute("update MAINLIST set ZZAKCENA = 10, ZPRODCENA = 12.45, "
+               "ZSHTRIHCODE = '4000000000037' where ID = 3");
+    form->ReopenGoods();
+    const QString shown = Shown("3", "ZPRODCENA");
+    EXPECT_EQ(shown, "217,87"); // 12,45 $ at 17,5
+    MessageRecorder messages;
+    Add("3", "2");
+    EXPECT_EQ(Column(*basket, BasketPrice), QStringList{shown});
+    EXPECT_EQ(Column(*basket, BasketPurchase), QStringList{"175"});
+    EXPECT_EQ(Column(*basket, BasketSum), QStringList{"435,74"});
+    EXPECT_EQ(Panel()[2], "На сумму: 435,74 Лей");
+
+    basket->ClearBasket();
+    Open([&](TForm14& w) {
+        Scan(w, "4000000000037");
+        EXPECT_EQ(Column(w, BasketPrice), QStringList{shown});
+        EXPECT_EQ(Column(w, BasketPurchase), QStringList{"175"});
+        w.Edit3->setText("10");
+        messages.answer("Скидка", "Применить скидку 10% на все товары?", true,
+                        MessageRecorder::Default::No);
+        w.SpeedButton10Click();
+        EXPECT_EQ(Column(w, BasketPrice), QStringList{"196,08"}); // 217,87 - 21,787
+        messages.expectInfo("Информация", "Продажа товаров выполнена");
+        w.ComboBox1->setEditText("Иванов");
+        w.ComboBox2->setCurrentIndex(0);
+        w.ComboBox3->setEditText("Петров");
+        w.SpeedButton1->click();
+    });
+    const std::vector<Row> sales = Query(db, "select * from SALES").fetchAll();
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["ZPRODCENA"].toText(), "196,08");
+    EXPECT_EQ(sales[0]["ZSUMA"].toText(), "196,08");
+    EXPECT_EQ(sales[0]["ZZAKCENA"].toText(), "175");
+}
+
 TEST_F(BasketWindowTest, ADeletedLineStaysDeletedAfterReopening) {
     MessageRecorder messages;
     Add("1", "1");
@@ -217,11 +269,14 @@ TEST_F(BasketWindowTest, TheBasketComesBackAfterARestartAndEachWorkstationKeepsI
                "(gen_id(GEN_KORZINA_ID, 1), 'ZZ1', 'Чужое', 1, 'ДРУГАЯ-КАССА')");
     MessageRecorder messages;
     Add("1", "2");
+    Open([&](TForm14&) {}); // the stored copy read into the window
+    // What the clerk typed last goes with the basket, though Esc closes it with the cursor still
+    // in the field.
     Open([&](TForm14& w) {
-        w.ComboBox1->setEditText("Иванов");
-        w.ComboBox1->lineEdit()->editingFinished();
-        w.Edit2->setText("к вечеру");
-        w.Edit2->editingFinished();
+        Clerk::Retype(w.ComboBox1, "Иванов");
+        Clerk::Retype(w.Edit2, "к вечеру");
+        Clerk::Key(Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
     });
 
     // The program ends and starts again: a new window on the same database.
@@ -249,12 +304,9 @@ TEST_F(BasketWindowTest, SellingTheBasketStoresEveryLineAndEmptiesIt) {
     Add("5", "1");
     messages.expectInfo("Информация", "Продажа товаров выполнена");
     Open([&](TForm14& w) {
-        w.ComboBox1->setEditText("Иванов");
-        w.ComboBox2->setCurrentIndex(w.ComboBox2->findText("Долг"));
-        w.ComboBox2Select();
+        FillHeader(w, "Долг");
         EXPECT_EQ(w.Edit1->text(), "280");
-        w.ComboBox3->setEditText("Петров");
-        w.SpeedButton1->click();
+        Clerk::Click(w.SpeedButton1);
         EXPECT_FALSE(w.isVisible());
     });
     const std::vector<Row> sales = Query(db, "select * from SALES order by ID").fetchAll();
@@ -281,10 +333,8 @@ TEST_F(BasketWindowTest, ALineOverStockStopsTheSaleAndKeepsTheBasket) {
     db.execute("update MAINLIST set ZCOUNT = 1 where ID = 4"); // sold elsewhere meanwhile
     messages.expectError("Ошибка", "Превышено количество колодки тормозные BP10 на 1 шт!");
     Open([&](TForm14& w) {
-        w.ComboBox1->setEditText("Иванов");
-        w.ComboBox2->setCurrentIndex(0);
-        w.ComboBox3->setEditText("Петров");
-        w.SpeedButton1->click();
+        FillHeader(w);
+        Clerk::Click(w.SpeedButton1);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.StringGrid1->currentRow(), 1);
     });
@@ -298,15 +348,16 @@ TEST_F(BasketWindowTest, TheHeaderMustNameThePaymentFormClientAndSeller) {
     Add("5", "1");
     Open([&](TForm14& w) {
         messages.expectWarning("Внимание!", "Укажите форму оплаты!");
-        w.SpeedButton1->click();
+        Clerk::Click(w.SpeedButton1);
         messages.verify();
-        w.ComboBox2->setCurrentIndex(0);
+        EXPECT_EQ(Clerk::Focus(), w.ComboBox2);
+        Clerk::ChooseFromList(w.ComboBox2, "Наличными");
         messages.expectWarning("Внимание!", "Укажите клиента!");
-        w.SpeedButton1->click();
+        Clerk::Click(w.SpeedButton1);
         messages.verify();
-        w.ComboBox1->setEditText("Иванов");
+        Clerk::Retype(w.ComboBox1, "Иванов");
         messages.expectWarning("Внимание!", "Укажите продавца!");
-        w.SpeedButton1->click();
+        Clerk::Click(w.SpeedButton1);
     });
     EXPECT_TRUE(Query(db, "select * from SALES").fetchAll().empty());
 }
@@ -369,16 +420,12 @@ TEST_F(BasketWindowTest, EnterWalksTheHeaderAndOrderingNeedsALine) {
     Add("5", "1");
     Open([&](TForm14& w) {
         EXPECT_FALSE(w.SpeedButton8->isEnabled());
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.ComboBox1->setFocus();
+        Clerk::Click(w.ComboBox1);
         const QList<QWidget*> expected{w.ComboBox2, w.ComboBox3, w.DateTimePicker1, w.Edit1,
                                        w.Edit2,     w.Edit3,     w.StringGrid1};
         for (QWidget* next : expected) {
-            QWidget* at = QApplication::focusWidget();
-            ASSERT_NE(at, nullptr);
-            QTest::keyClick(at, Qt::Key_Return);
-            EXPECT_TRUE(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()))
+            Clerk::Key(Qt::Key_Return);
+            EXPECT_TRUE(next == Clerk::Focus() || next->isAncestorOf(Clerk::Focus()))
                 << next->metaObject()->className();
         }
     });
@@ -386,13 +433,13 @@ TEST_F(BasketWindowTest, EnterWalksTheHeaderAndOrderingNeedsALine) {
     Forms::Add(25, &orders);
     Open([&](TForm14& w) {
         EXPECT_TRUE(w.SpeedButton8->isEnabled());
-        w.StringGrid1->setCurrentCell(1, 0); // below the last line
+        Clerk::ClickCell(w.StringGrid1, 1, 0); // below the last line
         messages.expectError("Ошибка", "Выберите товар для заказа!");
-        w.SpeedButton8Click();
+        Clerk::Click(w.SpeedButton8);
         messages.verify();
-        w.StringGrid1->setCurrentCell(0, 0);
+        Clerk::ClickCell(w.StringGrid1, 0, 0);
         ModalDriver driver;
-        w.SpeedButton8Click();
+        Clerk::Click(w.SpeedButton8);
         ASSERT_EQ(driver.count(), 1u);
         EXPECT_EQ(driver.shown()[0], &orders);
         EXPECT_EQ(orders.mode, 3);
@@ -440,19 +487,17 @@ TEST_F(BasketWindowTest, ADocumentTakesEveryLineInItsOwnRow) {
     Add("1", "2");
     Add("5", "3");
     Open([](TForm14& w) { EXPECT_FALSE(w.ActionReceipt->isEnabled()); });
-    class StandIn : public QWidget, public GoodsLineStandIn {
-    public:
-        void FillRow(int row, const GoodsCells& cells) override {
-            for (const auto& [column, text] : cells)
-                grid[size_t(row)][column] = text;
-        }
-    };
-    StandIn receipt;
+    DocumentStandIn receipt;
     Forms::Add(62, &receipt);
-    Open([](TForm14& w) {
+    Open([&](TForm14& w) {
         EXPECT_TRUE(w.ActionReceipt->isEnabled());
         EXPECT_FALSE(w.ActionWaybill->isEnabled());
-        w.ActionReceipt->trigger();
+        ModalDriver documents([&](QWidget* shown) {
+            EXPECT_EQ(shown, &receipt);
+            EXPECT_EQ(QApplication::activeModalWidget(), &receipt);
+        });
+        Clerk::ChooseMenu(w.SpeedButton2, w.PopupMenu1, {"Товарный чек"});
+        EXPECT_EQ(documents.count(), 1u);
     });
     EXPECT_EQ(receipt.grid[1].mid(0, 6),
               QStringList({"Фильтр масляный", "OC90", "шт.", "2", "120", "240"}));
@@ -461,7 +506,40 @@ TEST_F(BasketWindowTest, ADocumentTakesEveryLineInItsOwnRow) {
     EXPECT_EQ(receipt.grid[3][0], "");
     EXPECT_EQ(receipt.total, "Общая сумма: 360 Лей");
     EXPECT_EQ(StoredCodes(), QStringList({"OC90", "SP77"})) << "the basket stays as it was";
-    receipt.hide();
+}
+
+// The basket sold with the cursor still in a header field: the field finishes its editing as the
+// window goes, and nothing may write the sold lines back into the stored basket, where they would
+// come back on reopening (or after a restart) to be sold twice.
+TEST_F(BasketWindowTest, ASoldBasketStaysEmptyWhicheverFieldHeldTheCursor) {
+    struct Case {
+        const char* field;
+        std::function<QWidget*(TForm14&)> widget;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"client", [](TForm14& w) -> QWidget* { return w.ComboBox1; }, "Иванов"},
+        {"seller", [](TForm14& w) -> QWidget* { return w.ComboBox3; }, "Петров"},
+        {"note", [](TForm14& w) -> QWidget* { return w.Edit2; }, "к вечеру"},
+        {"debt", [](TForm14& w) -> QWidget* { return w.Edit1; }, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        MessageRecorder messages;
+        Add("5", "1");
+        messages.expectInfo("Информация", "Продажа товаров выполнена");
+        Open([&](TForm14& w) {
+            FillHeader(w);
+            Clerk::Retype(c.widget(w), c.text);
+            Clerk::Click(w.SpeedButton1);
+            EXPECT_FALSE(w.isVisible());
+        });
+        Clerk::Settle();
+        EXPECT_TRUE(StoredCodes().isEmpty());
+        Open([&](TForm14& w) { EXPECT_EQ(BasketLineCount(w.Grid()), 0); });
+        EXPECT_TRUE(StoredCodes().isEmpty());
+    }
+    EXPECT_EQ(Query(db, "select count(*) from SALES").first().value()[0].toText(), "4");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "clerk.h"
 #include "core/base/clock.h"
 #include "core/base/number_text.h"
 #include "platform_recorder.h"
@@ -6,29 +7,35 @@
 #include "tests/windows/main_window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
 
-// The sale window opened by the main window's "Продать" on the shop of MainWindowTest.
+// The sale window opened by the main window's "Продать" on the shop of MainWindowTest, the main
+// window started and showing the goods list; the clerk clicks a goods row and "Продать", and works
+// the sale window with keys and clicks.
 class SaleWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Forms::Add(1, form.get());
-        sale = std::make_unique<TForm5>();
+        sale = std::make_unique<TForm5>(form.get());
         Forms::Add(5, sale.get());
-        form->UpdateCommandStates();
         db.execute("insert into FORMIOPLATI (ID, FORMA) values (1, 'Наличными')");
         db.execute("insert into FORMIOPLATI (ID, FORMA) values (2, 'Долг')");
         db.execute("insert into PRODAVCI (ID, PRODAVEC) values (1, 'Петров')");
         db.execute("insert into CLIENTS (ID, CLIENT, DISKONTKA, SKIDKA) values "
                    "(1, 'Иванов', '7001', 10)");
+        ShowStarted();
+        form->UpdateCommandStates();
         form->GoodsListCommand();
     }
     void TearDown() override {
@@ -36,14 +43,16 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // "Продать" on the goods row of this ID; `drive` works the sale window.
+    // A click on the goods row of this ID and on "Продать"; `drive` works the sale window.
     void Sell(const char* id, const std::function<void(TForm5&)>& drive) {
-        SelectId(id);
+        const int row = int(Ids().indexOf(id));
+        ASSERT_GE(row, 0) << "no goods row " << id;
+        Clerk::ClickCell(form->DBGrid1, row, 2);
         ModalDriver driver([&](QWidget* window) {
             ASSERT_EQ(window, sale.get());
             drive(*sale);
         });
-        form->SpeedButton4->click();
+        Clerk::Click(form->SpeedButton4);
         ASSERT_EQ(driver.count(), 1u);
     }
 
@@ -78,10 +87,12 @@ TEST_F(SaleWindowTest, OpensOnTheCurrentRowAndSellsIt) {
         EXPECT_EQ(w.ComboBox2->currentText(), "Наличными");
         EXPECT_EQ(w.ComboBox3->currentText(), "Продавец");
         EXPECT_EQ(w.ComboBox2->count(), 2);
-        w.Edit6->setText("2");
-        w.QuantityChanged();
+        // The quantity holds the cursor: the clerk types over it.
+        EXPECT_EQ(Clerk::Focus(), w.Edit6);
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::Type("2");
         EXPECT_EQ(w.Edit8->text(), "240");
-        w.SpeedButton1->click();
+        Clerk::Click(w.SpeedButton1);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(StockOf(1), "3");
@@ -101,13 +112,40 @@ TEST_F(SaleWindowTest, OpensOnTheCurrentRowAndSellsIt) {
     EXPECT_EQ((*current)["ZCOUNT"].toText(), "3");
 }
 
-TEST_F(SaleWindowTest, OneClickSellsOnce) {
+// The money of the sale window is lei: an item priced in dollars sells at the lei price the goods
+// list shows (12,45 $ at 17,5 is 217,875, shown cut to 217,87), and the stored sale, its list
+// price, its purchase price and its profit are all in lei.
+TEST_F(SaleWindowTest, AnItemPricedInDollarsSellsAtTheLeiPriceTheListShows) {
+    db.execute("update MAINLIST set ZZAKCENA = 10, ZPRODCENA = 12.45 where ID = 3");
+    form->ReopenGoods();
+    const QString shown = Shown("3", "ZPRODCENA");
+    EXPECT_EQ(shown, "217,87");
+    EXPECT_EQ(Shown("3", "ZZAKCENA"), "175");
     MessageRecorder messages;
     messages.expectInfo("Информация", "Товар продан");
-    Sell("1", [](TForm5& w) {
-        w.SpeedButton1Click();
-        w.SpeedButton1Click(); // a double click, a held Enter
+    Sell("3", [&](TForm5& w) {
+        EXPECT_EQ(w.Edit7->text(), shown);
+        EXPECT_EQ(w.Edit8->text(), shown);
+        EXPECT_EQ(w.Edit7->toolTip(), "175");
+        Clerk::Retype(w.Edit6, "2");
+        EXPECT_EQ(w.Edit8->text(), "435,74");
+        Clerk::Click(w.SpeedButton1);
     });
+    EXPECT_EQ(StockOf(3), "1");
+    const std::vector<Row> rows = Sales();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["ZPRODCENA"].toText(), "217,87");
+    EXPECT_EQ(rows[0]["ZSUMA"].toText(), "435,74");
+    EXPECT_EQ(rows[0]["ZZAKCENA"].toText(), "175");
+    EXPECT_EQ(rows[0]["PCENA"].toText(), "217,87");
+    EXPECT_EQ(rows[0]["ZODOPLATI"].toText(), "Лей");
+    EXPECT_EQ(rows[0]["RENT"].toText(), "24"); // (435,74 - 350) / 350: 24,5 to the even 24
+}
+
+TEST_F(SaleWindowTest, ADoubleClickOnSellSellsOnce) {
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("1", [](TForm5& w) { Clerk::DoubleClick(w.SpeedButton1); });
     EXPECT_EQ(StockOf(1), "4");
     EXPECT_EQ(Sales().size(), 1u);
 }
@@ -126,9 +164,9 @@ TEST_F(SaleWindowTest, PiecesSoldElsewhereSinceOpeningAreRefusedAndNothingIsWrit
         MessageRecorder messages;
         messages.expectWarning("Внимание!", QString::fromUtf8(c.text));
         Sell("1", [&](TForm5& w) {
-            w.Edit6->setText(c.quantity);
+            Clerk::Retype(w.Edit6, c.quantity);
             db.execute(QString("update MAINLIST set ZCOUNT = %1 where ID = 1").arg(c.stockNow));
-            w.SpeedButton1->click();
+            Clerk::Click(w.SpeedButton1);
             EXPECT_TRUE(w.isVisible()) << "the clerk stays in the window";
             EXPECT_EQ(w.Edit5->text(), c.stockShown);
         });
@@ -141,59 +179,101 @@ TEST_F(SaleWindowTest, PiecesSoldElsewhereSinceOpeningAreRefusedAndNothingIsWrit
 TEST_F(SaleWindowTest, RecomputesTheSumAsTheClerkTypes) {
     MessageRecorder messages;
     Sell("4", [&](TForm5& w) { // BP10: stock 2, price 300
-        w.Edit7->setText("10");
-        w.Edit6->setText("2");
-        w.QuantityChanged();
+        Clerk::Retype(w.Edit7, "10");
+        Clerk::Retype(w.Edit6, "2");
         EXPECT_EQ(w.Edit8->text(), "20");
         messages.expectWarning("Внимание!", "Превышено допустимое количество! Aвтокорректировка");
-        w.Edit6->setText("3");
-        w.QuantityChanged();
+        Clerk::Retype(w.Edit6, "3");
         messages.verify();
         EXPECT_EQ(w.Edit6->text(), "2");
         EXPECT_EQ(w.Edit8->text(), "20");
         // Ticking with no discount puts in 5 %.
-        w.CheckBox1->setChecked(true);
-        w.CheckBox1Click();
+        Clerk::Click(w.CheckBox1);
         EXPECT_EQ(w.Edit11->text(), "5");
         EXPECT_EQ(w.Edit8->text(), "19");
-        w.Edit11->setText("");
-        w.RecomputeSum(false);
+        Clerk::Retype(w.Edit11, "");
         EXPECT_EQ(w.Edit11->text(), "0");
         EXPECT_EQ(w.Edit8->text(), "20");
         // "Долг" copies the sum; a later change of the quantity does not follow.
-        w.ComboBox2->setCurrentIndex(w.ComboBox2->findText("Долг"));
-        w.ComboBox2Select();
+        Clerk::ChooseFromList(w.ComboBox2, "Долг");
         EXPECT_EQ(w.Edit12->text(), "20");
-        w.Edit6->setText("1");
-        w.QuantityChanged();
+        Clerk::Retype(w.Edit6, "1");
+        EXPECT_EQ(w.Edit8->text(), "10");
         EXPECT_EQ(w.Edit12->text(), "20");
-        w.CheckBox1->setChecked(false);
-        w.CheckBox1Click();
+        Clerk::Click(w.CheckBox1);
     });
+}
+
+// The caret moves to the end only after the text changed: Ctrl+A keeps its selection, and the
+// digit typed next replaces the quantity instead of joining it ("10" sold for "0" once).
+TEST_F(SaleWindowTest, SelectingTheQuantityAndTypingReplacesIt) {
+    MessageRecorder messages;
+    Sell("5", [](TForm5& w) { // SP77: stock 8, price 40
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::Type("3");
+        EXPECT_EQ(w.Edit6->text(), "3");
+        EXPECT_EQ(w.Edit8->text(), "120");
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.Edit6->selectedText(), "3");
+        Clerk::Type("0");
+        EXPECT_EQ(w.Edit6->text(), "0");
+        EXPECT_EQ(w.Edit8->text(), "0");
+        Clerk::Key(Qt::Key_Backspace);
+        Clerk::Type("2");
+        EXPECT_EQ(w.Edit6->text(), "2");
+        EXPECT_EQ(w.Edit8->text(), "80");
+    });
+}
+
+// A paste passes the numeric rule as typing does, whether by the context menu or by Ctrl+V, and
+// the sum follows it.
+TEST_F(SaleWindowTest, APastedQuantityFollowsTheNumericRule) {
+    MessageRecorder messages;
+    messages.expectInfo("Информация", "Товар продан");
+    Sell("5", [](TForm5& w) { // SP77: stock 8, price 40
+        QApplication::clipboard()->setText("3 шт");
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::ContextMenu(w.Edit6, {"Paste"});
+        EXPECT_EQ(w.Edit6->text(), "1");
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.Edit6->text(), "1");
+        EXPECT_EQ(w.Edit8->text(), "40");
+        QApplication::clipboard()->setText("2.5");
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::ContextMenu(w.Edit6, {"Paste"});
+        EXPECT_EQ(w.Edit6->text(), "2,5");
+        EXPECT_EQ(w.Edit8->text(), "100");
+        Clerk::Click(w.SpeedButton1);
+    });
+    const std::vector<Row> rows = Sales();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["ZCOUNT"].toText(), "2,5");
+    EXPECT_EQ(rows[0]["ZSUMA"].toText(), "100");
+    EXPECT_EQ(StockOf(5), "5,5");
 }
 
 TEST_F(SaleWindowTest, ClientAndCardFillTheDiscount) {
     MessageRecorder messages;
     Sell("5", [&](TForm5& w) {
-        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText("Иванов"));
-        w.ComboBox1Select();
+        Clerk::ChooseFromList(w.ComboBox1, "Иванов");
         EXPECT_EQ(w.Edit10->text(), "7001");
         EXPECT_EQ(w.Edit11->text(), "10");
         EXPECT_EQ(w.Edit8->text(), "40") << "choosing a client does not recompute";
 
-        w.ComboBox1->setEditText("Клиент");
+        Clerk::Retype(w.ComboBox1, "Клиент");
         w.Edit11->setText("0");
         messages.expectError("Ошибка", "Номер не найден!");
-        w.Edit10->setText("9999");
-        w.SpeedButton4Click();
+        Clerk::Retype(w.Edit10, "9999");
+        Clerk::Key(Qt::Key_Return);
         messages.verify();
-        w.Edit10->setText("7001");
-        w.SpeedButton4Click();
+        Clerk::Retype(w.Edit10, "7001");
+        Clerk::Click(w.SpeedButton4);
         EXPECT_EQ(w.ComboBox1->currentText(), "Иванов");
         EXPECT_EQ(w.Edit11->text(), "10");
         messages.expectError("Ошибка", "Укажите номер дисконтной карты!");
-        w.Edit10->clear();
-        w.SpeedButton4Click();
+        Clerk::Retype(w.Edit10, "");
+        Clerk::Key(Qt::Key_Return);
     });
 }
 
@@ -201,9 +281,10 @@ TEST_F(SaleWindowTest, ADiscountAbove100PercentIsRefused) {
     MessageRecorder messages;
     messages.expectWarning("Внимание!", "Скидка не может быть больше 100%!");
     Sell("5", [](TForm5& w) {
-        w.CheckBox1->setChecked(true);
-        w.Edit11->setText("150");
-        w.SpeedButton1->click();
+        Clerk::Click(w.CheckBox1);
+        Clerk::Retype(w.Edit11, "150");
+        Clerk::Click(w.SpeedButton1);
+        EXPECT_EQ(Clerk::Focus(), w.Edit11);
     });
     EXPECT_EQ(StockOf(5), "8");
     EXPECT_TRUE(Sales().empty());
@@ -217,12 +298,11 @@ TEST_F(SaleWindowTest, AutomaticPrintingWritesTheTillReceipt) {
     MessageRecorder messages;
     messages.expectInfo("Информация", "Товар продан");
     Sell("4", [](TForm5& w) {
-        w.Edit7->setText("10");
-        w.Edit6->setText("2");
-        w.CheckBox1->setChecked(true);
-        w.Edit11->setText("5");
-        w.RecomputeSum(false);
-        w.SpeedButton1->click();
+        Clerk::Retype(w.Edit7, "10");
+        Clerk::Retype(w.Edit6, "2");
+        Clerk::Click(w.CheckBox1);
+        EXPECT_EQ(w.Edit11->text(), "5");
+        Clerk::Click(w.SpeedButton1);
         // The printed values are written back into the window.
         EXPECT_EQ(w.Edit7->text(), "9,5");
         EXPECT_EQ(w.Edit8->text(), "19");
@@ -250,7 +330,7 @@ TEST_F(SaleWindowTest, AMissingPrinterLosesNoSale) {
     MessageRecorder messages;
     messages.expectInfo("Информация", "Товар продан");
     messages.expectError("Ошибка печати чека");
-    Sell("5", [](TForm5& w) { w.SpeedButton1->click(); });
+    Sell("5", [](TForm5& w) { Clerk::Click(w.SpeedButton1); });
     EXPECT_EQ(Sales().size(), 1u);
     EXPECT_EQ(StockOf(5), "7");
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("check.prn")));
@@ -259,15 +339,15 @@ TEST_F(SaleWindowTest, AMissingPrinterLosesNoSale) {
 TEST_F(SaleWindowTest, OrderAddsThenIncreasesTheClientsOrder) {
     MessageRecorder messages;
     Sell("5", [&](TForm5& w) {
-        w.ComboBox1->setEditText("Иванов");
-        w.Edit9->setText("3");
+        Clerk::Retype(w.ComboBox1, "Иванов");
+        Clerk::Retype(w.Edit9, "3");
         messages.expectInfo("Информация", "Свеча зажигания SP77 добавлен в заказы");
-        w.SpeedButton5Click();
+        Clerk::Click(w.SpeedButton5);
         messages.verify();
-        w.Edit9->setText("2");
+        Clerk::Retype(w.Edit9, "2");
         messages.expectInfo("Информация", "Свеча зажигания SP77 и клиент найден в заказах.\n\r"
                                           "Указанное количество добавлено");
-        w.SpeedButton5Click();
+        Clerk::Click(w.SpeedButton5);
     });
     const std::vector<Row> orders = Query(db, "select * from ZAKAZ").fetchAll();
     ASSERT_EQ(orders.size(), 1u);
@@ -278,6 +358,8 @@ TEST_F(SaleWindowTest, OrderAddsThenIncreasesTheClientsOrder) {
     EXPECT_TRUE(Sales().empty()) << "an order sells nothing";
 }
 
+// "Документ" -> "Товарный чек" opens the document modal over the sale window (which is modal
+// itself), with the sold line written in.
 TEST_F(SaleWindowTest, DocumentItemsComeAliveWithTheirWindows) {
     MessageRecorder messages;
     Sell("5", [](TForm5& w) {
@@ -285,37 +367,33 @@ TEST_F(SaleWindowTest, DocumentItemsComeAliveWithTheirWindows) {
         EXPECT_FALSE(w.ActionInvoice->isEnabled());
         EXPECT_FALSE(w.ActionWaybill->isEnabled());
     });
-    class StandIn : public QWidget, public GoodsLineStandIn {};
-    StandIn receipt;
+    DocumentStandIn receipt;
     Forms::Add(62, &receipt);
-    Sell("5", [](TForm5& w) {
+    Sell("5", [&](TForm5& w) {
         EXPECT_TRUE(w.ActionReceipt->isEnabled());
         EXPECT_FALSE(w.ActionInvoice->isEnabled());
-        w.Edit6->setText("2");
-        w.QuantityChanged();
-        w.ActionReceipt->trigger();
+        Clerk::Retype(w.Edit6, "2");
+        ModalDriver documents([&](QWidget* shown) {
+            EXPECT_EQ(shown, &receipt);
+            EXPECT_EQ(QApplication::activeModalWidget(), &receipt);
+        });
+        Clerk::ChooseMenu(w.SpeedButton2, w.PopupMenu1, {"Товарный чек"});
+        EXPECT_EQ(documents.count(), 1u);
     });
-    EXPECT_EQ(receipt.Current(5), QStringList({"Свеча зажигания", "SP77", "шт.", "2", "40", "80"}));
+    EXPECT_EQ(receipt.grid[1].mid(0, 6),
+              QStringList({"Свеча зажигания", "SP77", "шт.", "2", "40", "80"}));
     EXPECT_EQ(receipt.total, "Общая сумма: 80 Лей");
     EXPECT_TRUE(Sales().empty());
-    receipt.hide();
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(SaleWindowTest, TypingTheQuantityRecomputesTheSum) {
     MessageRecorder messages;
     Sell("5", [](TForm5& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.Edit6->setFocus();
-        w.Edit6->selectAll();
-        QTest::keyClicks(w.Edit6, "3.");
+        Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+        Clerk::Type("3.");
         EXPECT_EQ(w.Edit6->text(), "3,");
         EXPECT_EQ(w.Edit8->text(), "120");
-        QTest::keyClicks(w.Edit6, "5a");
+        Clerk::Type("5a");
         EXPECT_EQ(w.Edit6->text(), "3,5");
         EXPECT_EQ(w.Edit8->text(), "140");
     });
@@ -326,7 +404,7 @@ TEST_F(SaleWindowTest, AMissingCalculatorIsSaid) {
     platform.calculatorResult = false;
     MessageRecorder messages;
     messages.expectError("Ошибка", "Калькулятор не найден!");
-    Sell("5", [](TForm5& w) { w.SpeedButton3->click(); });
+    Sell("5", [](TForm5& w) { Clerk::Click(w.SpeedButton3); });
     EXPECT_EQ(platform.calculatorCount(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <optional>
+#include <unistd.h>
 
 // Putting a dated archive back in place of the database: the archive's data comes back, the
 // replaced file is kept, and a bad archive or a refused restore leaves the database as it was.
@@ -71,6 +72,55 @@ TEST_F(DatabaseRestore, TheArchivesDataIsBackAndTheReplacedFileKept) {
 
 // Every workstation's search index followed the database that was replaced: this one's is thrown
 // away, another's refuses to catch up (and is then rebuilt).
+// Another program attaching while the archive is unpacked is refused by the engine, so that it
+// cannot go on working in the file that is put aside; afterwards the kept file is a working
+// database again, and the restored file has the mode, owner and group of the one it replaced.
+TEST_F(DatabaseRestore, NobodyGetsInDuringTheReplacementAndTheFileKeepsItsAccess) {
+    const QString file = databaseFile();
+    // Root gives the file away, as a server workstation's file may belong to another user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFileInfo before(file);
+    std::vector<DbError> refused;
+    const QString kept = RestoreDatabase(dm, "29.02.2024", [&](qint64, qint64) {
+        if (!refused.empty())
+            return;
+        Database other;
+        try {
+            other.connect(file);
+            ADD_FAILURE() << "attached while the file is replaced";
+        } catch (const DbError& e) {
+            refused.push_back(e);
+        }
+    });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].isShutDown()) << refused[0].message().toStdString();
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+
+    const QFileInfo after(file);
+    EXPECT_EQ(after.permissions(), before.permissions());
+    EXPECT_EQ(after.ownerId(), before.ownerId());
+    EXPECT_EQ(after.groupId(), before.groupId());
+
+    Database old;
+    old.connect(kept);
+    EXPECT_EQ(Query(old, "select count(*) from MAINLIST").first().value()[0].toInt(), 2);
+}
+
+// The archive mends a database file that no longer opens: there is nobody to keep out of it.
+TEST_F(DatabaseRestore, ADamagedDatabaseIsReplacedToo) {
+    dm.Disconnect();
+    const QByteArray whole = readFile(databaseFile());
+    writeFile(databaseFile(), whole.left(whole.size() / 3));
+    const QString kept = RestoreDatabase(dm, "29.02.2024");
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+    EXPECT_EQ(readFile(kept), whole.left(whole.size() / 3));
+}
+
 TEST_F(DatabaseRestore, SearchIndexesOfTheReplacedDatabaseAreNotUsed) {
     const QString otherFile = QDir(folder).filePath("other.index");
     ASSERT_TRUE(GoodsSearchIndex::build(dm.IBDatabase1, otherFile));

@@ -2,6 +2,8 @@
 
 #include "core/shop/goods_line_target.h"
 
+#include <QDialog>
+#include <QShowEvent>
 #include <QStringList>
 #include <vector>
 
@@ -21,6 +23,10 @@ public:
         for (const auto& [column, text] : cells)
             grid[size_t(currentRow)][column] = text;
     }
+    void FillRow(int row, const GoodsCells& cells) override {
+        for (const auto& [column, text] : cells)
+            grid[size_t(row)][column] = text;
+    }
     QString CellText(int row, int column) const override {
         if (row < 0 || row >= int(grid.size()) || column < 0 || column >= 15)
             return {};
@@ -33,4 +39,14 @@ public:
 
     // The current row's cells 0 .. last.
     QStringList Current(int last) const { return grid[size_t(currentRow)].mid(0, last + 1); }
+};
+
+// The stand-in as a document window that the sale window or the basket opens: shown, it writes in
+// the lines it was handed, as the documents do.
+class DocumentStandIn : public QDialog, public GoodsLineStandIn {
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        WriteHandedLines();
+    }
 };

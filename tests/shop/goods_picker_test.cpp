@@ -20,6 +20,7 @@ GoodsLine Filter(const char* count) {
     line.count = *Decimal::parse(count);
     line.purchasePrice = *Decimal::parse("80,5");
     line.salePrice = *Decimal::parse("120,25");
+    line.salePriceInLei = line.salePrice;
     line.pictures[1] = "jpeg-2";
     return line;
 }
@@ -111,6 +112,33 @@ TEST(GoodsPicker, DocumentRowAndTotalUpToTheFirstEmptyLine) {
         EXPECT_EQ(target.markups, 0);
         EXPECT_TRUE(target.lines.empty());
     }
+}
+
+// An item priced in dollars: documents and price tags take its sale price in lei, the goods
+// receipt its prices as stored, in the currency the receipt names.
+TEST(GoodsPicker, DocumentsAndTagsTakeTheSalePriceInLei) {
+    GoodsLine dollars = Filter("3");
+    dollars.currency = "$";
+    dollars.purchasePrice = 10;
+    dollars.salePrice = *Decimal::parse("12,45");
+    dollars.salePriceInLei = *Decimal::parse("217,87");
+    for (int mode : {PickerMode::Invoice, PickerMode::Waybill, PickerMode::ReturnWaybill,
+                     PickerMode::SalesReceipt}) {
+        SCOPED_TRACE(mode);
+        GoodsLineStandIn target;
+        target.currentRow = 1;
+        ASSERT_EQ(PickGoods(mode, dollars, &target), PickResult::Written);
+        EXPECT_EQ(target.Current(6),
+                  QStringList({"Фильтр масляный", "OC90", "шт.", "1", "217,87", "217,87", ""}));
+        EXPECT_EQ(target.total, "Общая сумма: 217,87 Лей");
+    }
+    GoodsLineStandIn tags;
+    ASSERT_EQ(PickGoods(PickerMode::PriceTags, dollars, &tags), PickResult::Written);
+    ASSERT_EQ(tags.lines.size(), 1u);
+    EXPECT_EQ(tags.lines[0].last(), "217,87");
+    GoodsLineStandIn receipt;
+    ASSERT_EQ(PickGoods(PickerMode::Receipt, dollars, &receipt), PickResult::Written);
+    EXPECT_EQ(receipt.Current(14).mid(6, 3), QStringList({"10", "12,45", "12,45"}));
 }
 
 TEST(GoodsPicker, PriceTagsGetANewLine) {

@@ -1,5 +1,7 @@
+#include "core/base/number_text.h"
 #include "core/db/query.h"
 #include "core/db/query_model.h"
+#include "core/shop/goods_prices.h"
 #include "core/shop/price_display.h"
 #include "db_fixture.h"
 
@@ -85,6 +87,15 @@ TEST_P(PriceTextTest, ShowsTheStoredPriceInLocalMoney) {
     EXPECT_EQ(model.data(model.index(0, model.columnIndex("ZODOPLATI")), Qt::EditRole).toString(),
               QString::fromUtf8(c.currency));
     EXPECT_EQ(cell(model, 0, "ZCODE"), "W 712/75");
+
+    // What the clerk sees in the goods list is what the sale, the basket and the documents sell
+    // at: the shared rule gives the same lei price wherever the list shows one.
+    if (c.grid == PriceGrid::Goods && !QString::fromUtf8(c.shownPrice).isEmpty()) {
+        const Row row = model.rowAt(0);
+        const LeiPrices prices = GoodsPricesInLei(db, row);
+        EXPECT_EQ(AmountToText(prices.sale), QString::fromUtf8(c.shownPrice));
+        EXPECT_EQ(AmountToText(prices.purchase), QString::fromUtf8(c.shownPrice));
+    }
 }
 
 constexpr PriceGrid G = PriceGrid::Goods;
@@ -121,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{A, "руб", "10", "17.85", "19.4", "", ""},
         PriceCase{A, "", "10", "17.85", "19.4", "", ""},
         PriceCase{A, "$", std::nullopt, "17.85", "19.4", "", "Лей"}));
+
+// Where the list shows no price, the rule still gives one: a price in "Лей" or in a currency
+// the program does not know is taken as stored, and a foreign one is cut after two decimals.
+TEST(PriceInLei, ForeignPricesAtTheRatesCutAfterTwoDecimals) {
+    const CurrencyRates rates{*Decimal::parse("17.85"), *Decimal::parse("19.4")};
+    struct Case {
+        const char* price;
+        const char* currency;
+        const char* lei;
+    };
+    for (const Case& c :
+         {Case{"12.2", "$", "217.77"}, Case{"12.34", "$", "220.26"}, Case{"10", "Euro", "194"},
+          Case{"-3", "$", "-53.55"}, Case{"12.5", "Лей", "12.5"}, Case{"10", "руб", "10"},
+          Case{"10", "", "10"}, Case{"0.333", "Лей", "0.333"}}) {
+        SCOPED_TRACE(std::string(c.price) + " " + c.currency);
+        EXPECT_EQ(PriceInLei(*Decimal::parse(c.price), QString::fromUtf8(c.currency), rates),
+                  *Decimal::parse(c.lei));
+    }
+    EXPECT_TRUE(PriceInLei(10, "$", CurrencyRates{}).isZero()) << "no rates stored yet";
+}
 
 TEST_F(PriceDisplayTest, SalesJournalHidesThePriceAndTheSum) {
     Query q(db, "execute procedure PROCSALES(-1,:Name_param1,:Name_param2,:Name_param3,"

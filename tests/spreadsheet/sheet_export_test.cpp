@@ -77,7 +77,6 @@ TEST_F(SheetExportTest, FailuresShowTheCallersTextWithTheReason) {
         const char* what;
         std::function<void(SheetExportTest&)> prepare;
         SheetRowSource rows;
-        bool fileKept; // written, only the opening failed
     };
     const Case cases[] = {
         {"the documents folder cannot be made",
@@ -86,16 +85,13 @@ TEST_F(SheetExportTest, FailuresShowTheCallersTextWithTheReason) {
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
              SetSheetExportFolder(t.dir.filePath("blocked/Документы"));
          },
-         Rows(2), false},
+         Rows(2)},
         {"the rows cannot be read", [](SheetExportTest&) {},
          Rows(900,
               [](int row) {
                   if (row == 700)
                       throw DbError("connection lost");
-              }),
-         false},
-        {"no program opens the file", [](SheetExportTest& t) { t.platform.documentResult = false; },
-         Rows(2), true},
+              })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,15 +109,27 @@ TEST_F(SheetExportTest, FailuresShowTheCallersTextWithTheReason) {
         EXPECT_GT(text.size(), Failure.size() + 5) << "no reason given";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(ProgressWindow(), nullptr);
-        if (c.fileKept) {
-            EXPECT_EQ(files(), QStringList{"Расходы 2025-03-01 14-05-09.xlsx"});
-            EXPECT_EQ(ReadXlsx(path).maxRow(), 3);
-        } else {
-            EXPECT_TRUE(path.isEmpty());
-            EXPECT_EQ(files(), QStringList());
-        }
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_EQ(files(), QStringList());
     }
-    EXPECT_EQ(platform.openedDocuments().size(), 1u); // only the file that was written
+    EXPECT_TRUE(platform.openedDocuments().empty());
+}
+
+// No spreadsheet program on the workstation: the list is written all the same, and the clerk
+// learns where it lies before learning that nothing opens it.
+TEST_F(SheetExportTest, AFileNoProgramOpensIsNamedNotReportedAsAFailure) {
+    platform.documentResult = false;
+    const QString expected =
+        QDir::toNativeSeparators(dir.filePath("Документы/Расходы 2025-03-01 14-05-09.xlsx"));
+    MessageRecorder messages;
+    messages.expectWarning("Внимание!", "Таблица сохранена в файл\n" + expected +
+                                            "\nПрограмма, открывающая таблицы, не найдена: "
+                                            "откройте файл вручную.");
+    const QString path = ExportSheet(TwoColumns(), Rows(2), Failure);
+    messages.verify();
+    EXPECT_EQ(QDir::toNativeSeparators(path), expected);
+    EXPECT_EQ(ReadXlsx(path).maxRow(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SheetExportTest, ALongExportShowsTheHourglassAndCountsTheRows) {

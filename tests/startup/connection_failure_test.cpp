@@ -45,6 +45,16 @@ TEST(ConnectionFailure, IsToldSoTheClerkCanActOnIt) {
          "сервера запущена и сеть работает.",
          true},
         {"LoginRefused", {335544472}, "", 0, "Проверьте настройки подключения!", nullptr, false},
+        // The server restores the database from an archive: it answers, and the shop's work goes
+        // on in that database shortly, not in a database of this workstation's own.
+        {"ClosedForARestore",
+         {335544528},
+         "",
+         0,
+         "Проверьте настройки подключения!",
+         "База данных закрыта на время восстановления из архива или обслуживания. Запустите "
+         "программу снова через несколько минут.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -179,7 +179,7 @@ TEST(IncomingInvoicesSheet, TitleNamesTheMonth) {
 }
 
 // The printout's stand-in: what the invoice window hands over.
-class PrintRecorder : public QWidget, public IncomingInvoicePrinter {
+class PrintRecorder : public IncomingInvoicePrinter {
 public:
     void PreviewInvoice(const IncomingInvoicePrint& invoice, QWidget*) override {
         printed.push_back(invoice);
@@ -195,9 +195,10 @@ protected:
         list = std::make_unique<TForm9>();
         Forms::Add(9, list.get());
         Forms::Add(23, &form23);
-        Forms::Add(24, &printer);
+        SetIncomingInvoicePrinter(&printer);
     }
     void TearDown() override {
+        SetIncomingInvoicePrinter(nullptr);
         list.reset();
         IncomingInvoicesTest::TearDown();
     }

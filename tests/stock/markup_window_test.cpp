@@ -5,6 +5,7 @@
 #include "core/ui/modal.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
+#include "support/clerk.h"
 #include "support/db_fixture.h"
 #include "support/message_recorder.h"
 #include "support/modal_driver.h"
@@ -60,6 +61,11 @@ protected:
         DbTest::TearDown();
     }
 
+    // The markup window on the screen and active, as "Автонаценка товара" leaves it.
+    void Open() {
+        form20->show();
+        Clerk::Settle();
+    }
     static QStringList Items(QTreeWidget* view) {
         QStringList items;
         for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -127,7 +133,9 @@ TEST_F(MarkupWindowTest, AddingAnEntryThroughTheEntryWindow) {
          "0",
          {"0=12,5", "500=10", "1000=5"}},
     };
+    Open();
     for (const Case& c : cases) {
+        // Typed as a clerk without the mouse: the caption, Enter, the percent, Enter saves.
         ModalDriver driver([&](QWidget* shown) {
             auto* entry = qobject_cast<TForm21*>(shown);
             ASSERT_EQ(entry, form21.get());
@@ -135,11 +143,14 @@ TEST_F(MarkupWindowTest, AddingAnEntryThroughTheEntryWindow) {
             EXPECT_EQ(entry->Label1->text(), c.label);
             EXPECT_EQ(entry->Label2->text(), "Наценка %:");
             EXPECT_TRUE(entry->Edit1->text().isEmpty());
-            entry->Edit1->setText(c.caption);
-            entry->Edit2->setText("12,5");
-            entry->SpeedButton1->click();
+            EXPECT_EQ(Clerk::Focus(), entry->Edit1);
+            Clerk::Type(c.caption);
+            Clerk::Key(Qt::Key_Return);
+            EXPECT_EQ(Clerk::Focus(), entry->Edit2);
+            Clerk::Type("12.5");
+            Clerk::Key(Qt::Key_Return);
         });
-        c.add->click();
+        Clerk::Click(c.add);
         ASSERT_EQ(driver.count(), 1u);
         EXPECT_EQ(driver.results().front(), QDialog::Accepted);
         EXPECT_EQ(Items(c.view), c.after) << c.label;
@@ -149,61 +160,76 @@ TEST_F(MarkupWindowTest, AddingAnEntryThroughTheEntryWindow) {
 }
 
 TEST_F(MarkupWindowTest, EditingFillsTheEntryAndOverwritesIt) {
+    Open();
     {
         MessageRecorder messages;
         messages.expectError("Ошибка", "Выберите нужное из списка!");
-        form20->SpeedButton2->click();
+        Clerk::Click(form20->SpeedButton2);
     }
-    Select(form20->ListView3, 1);
+    Clerk::ClickCell(form20->ListView3, 1, 0);
     ModalDriver driver([&](QWidget*) {
         EXPECT_EQ(form21->Mode(), 6);
         EXPECT_EQ(form21->Edit1->text(), "1000");
         EXPECT_EQ(form21->Edit2->text(), "5");
-        form21->Edit1->setText("100");
-        form21->SpeedButton1->click();
+        Clerk::Retype(form21->Edit1, "100");
+        Clerk::Key(Qt::Key_Return);
+        Clerk::Key(Qt::Key_Return);
     });
-    form20->SpeedButton12->click();
+    Clerk::Click(form20->SpeedButton12);
+    EXPECT_EQ(driver.results().front(), QDialog::Accepted);
     EXPECT_EQ(Items(form20->ListView3), QStringList({"100=5", "500=10"}));
 }
 
+// The percent holds the cursor at its end: Backspace, the new percent and Enter save it.
 TEST_F(MarkupWindowTest, DoubleClickEditsTheEntry) {
-    Select(form20->ListView1, 0);
+    Open();
     ModalDriver driver([&](QWidget*) {
         EXPECT_EQ(form21->Mode(), 2);
         EXPECT_EQ(form21->Edit1->text(), "Фильтр");
-        form21->Edit2->setText("30");
-        form21->SpeedButton1->click();
+        EXPECT_EQ(Clerk::Focus(), form21->Edit2);
+        Clerk::Key(Qt::Key_Backspace);
+        Clerk::Key(Qt::Key_Backspace);
+        Clerk::Type("30");
+        Clerk::Key(Qt::Key_Return);
     });
-    emit form20->ListView1->itemDoubleClicked(form20->ListView1->topLevelItem(0), 0);
+    Clerk::DoubleClickCell(form20->ListView1, 0, 0);
     EXPECT_EQ(Items(form20->ListView1), QStringList({"Фильтр=30"}));
 }
 
 TEST_F(MarkupWindowTest, CalculatorOrItsAbsence) {
+    Open();
     PlatformRecorder platform;
-    form20->SpeedButton16->click();
+    Clerk::Click(form20->SpeedButton16);
     EXPECT_EQ(platform.calculatorCount(), 1);
     platform.calculatorResult = false;
     MessageRecorder messages;
     messages.expectError("Ошибка", "Калькулятор не найден!");
-    form20->SpeedButton16->click();
+    Clerk::Click(form20->SpeedButton16);
 }
 
 TEST_F(MarkupWindowTest, TheEntryWindowRefusesMissingData) {
+    Open();
     ModalDriver driver([&](QWidget*) {
         MessageRecorder messages;
         messages.expectError("Ошибка", "Укажите нужные данные!");
-        form21->Edit1->setText(" ");
-        form21->Edit2->setText("5");
-        form21->SpeedButton1->click();
-        EXPECT_TRUE(form21->isVisible());
-        messages.expectError("Ошибка", "Укажите нужные данные!");
-        form21->Edit1->setText("Ремень");
-        form21->Edit2->clear();
-        form21->SpeedButton1->click();
-        EXPECT_TRUE(form21->isVisible());
+        Clerk::Type(" ");
+        Clerk::Key(Qt::Key_Return);
+        Clerk::Type("5");
+        Clerk::Key(Qt::Key_Return);
         messages.verify();
+        EXPECT_TRUE(form21->isVisible());
+        EXPECT_EQ(Clerk::Focus(), form21->Edit1);
+        messages.expectError("Ошибка", "Укажите нужные данные!");
+        Clerk::Retype(form21->Edit1, "Ремень");
+        Clerk::Key(Qt::Key_Return);
+        Clerk::Retype(form21->Edit2, "");
+        Clerk::Key(Qt::Key_Return);
+        messages.verify();
+        EXPECT_TRUE(form21->isVisible());
+        EXPECT_EQ(Clerk::Focus(), form21->Edit2);
+        Clerk::Key(Qt::Key_Escape);
     });
-    form20->SpeedButton1->click();
+    Clerk::Click(form20->SpeedButton1);
     EXPECT_EQ(driver.results().front(), QDialog::Rejected);
     EXPECT_EQ(Items(form20->ListView1), QStringList({"Фильтр=25"}));
 }

@@ -1,3 +1,4 @@
+#include "clerk.h"
 #include "core/base/clock.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
@@ -33,11 +34,11 @@ protected:
         Forms::Add(41, &list);
         Forms::Add(42, &card);
         Forms::Add(43, &transfer);
+        // Started with "Главный склад" and "Склад №2"; "Склад №3" comes after.
+        ShowStarted();
+        db.execute("insert into SKLADS (ID, SKLAD) values (3, 'Склад №3')");
+        db.execute("alter sequence GEN_SKLADS_ID restart with 3");
         form->UpdateCommandStates();
-        for (const char* name : {"Главный склад", "Склад №2", "Склад №3"})
-            db.execute(QString("insert into SKLADS (ID, SKLAD) values (gen_id(GEN_SKLADS_ID, 1), "
-                               "'%1')")
-                           .arg(name));
         db.execute("alter sequence GEN_MAINLIST_ID restart with 100");
         form->GoodsListCommand();
     }
@@ -164,42 +165,55 @@ TEST_F(MovesWindowsTest, AnItemWithoutStockCannotMove) {
     EXPECT_EQ(driver.count(), 0u);
 }
 
+// "Склад" -> "Список складов", worked by the clerk: the card is filled from top to bottom, Enter
+// moving from field to field and saving in the last one.
 TEST_F(MovesWindowsTest, TheWarehouseListAddsChangesDeletesAndRefillsTheMainWindow) {
     MessageRecorder messages;
     messages.expectError("Ошибка", "Такой склад уже есть!");
     messages.answer("Удаление", "Удалить склад №3?", true, MessageRecorder::Default::Yes);
     int step = 0;
+    // Enter through the fields from `from` (1..5) to the last, which saves.
+    const auto enterToTheEnd = [](int from) {
+        for (int field = from; field <= 5; ++field)
+            Clerk::Key(Qt::Key_Return);
+    };
     ModalDriver driver([&](QWidget* window) {
         if (window == &list) {
             ASSERT_EQ(list.ListView1->topLevelItemCount(), 3);
-            list.SpeedButton1->click(); // add "Склад №4"
-            list.SpeedButton1->click(); // add "склад №4" again: refused
-            list.ListView1->setCurrentItem(list.ListView1->topLevelItem(2));
-            list.SpeedButton3->click(); // change "Склад №3"
+            Clerk::Click(list.SpeedButton1); // add "Склад №4"
+            Clerk::Click(list.SpeedButton1); // add "склад №4" again: refused
+            Clerk::ClickCell(list.ListView1, 2, 0);
             EXPECT_EQ(list.CurrentEntry()->name, "Склад №3");
-            list.SpeedButton4->click();
-            list.done(0);
+            Clerk::Click(list.SpeedButton3); // change "Склад №3"
+            Clerk::ClickCell(list.ListView1, 2, 0);
+            Clerk::Click(list.SpeedButton4);
+            Clerk::Key(Qt::Key_Escape);
             return;
         }
         ASSERT_EQ(window, &card);
         ++step;
+        EXPECT_EQ(Clerk::Focus(), card.Edit1);
         if (step == 1) {
             EXPECT_EQ(card.windowTitle(), "Добавить склад");
-            card.Edit1->setText("Склад №4");
-            card.Edit2->setText("ул. Лесная, 5");
+            Clerk::Type("Склад №4");
+            Clerk::Key(Qt::Key_Return);
+            Clerk::Type("ул. Лесная, 5");
+            enterToTheEnd(2);
         } else if (step == 2) {
-            card.Edit1->setText("склад №4");
+            Clerk::Type("склад №4");
+            enterToTheEnd(1);
+            EXPECT_TRUE(card.isVisible()) << "a refused card stays open";
         } else {
             EXPECT_EQ(card.windowTitle(), "Изменить склад");
             EXPECT_EQ(card.Edit1->text(), "Склад №3");
-            card.Edit3->setText("Сидоров");
-        }
-        card.BitBtn1->click();
-        if (step == 2) {
-            EXPECT_TRUE(card.isVisible()) << "a refused card stays open";
+            Clerk::Key(Qt::Key_Return);
+            Clerk::Key(Qt::Key_Return);
+            EXPECT_EQ(Clerk::Focus(), card.Edit3);
+            Clerk::Type("Сидоров");
+            enterToTheEnd(3);
         }
     });
-    form->ActionWarehouses->trigger();
+    Clerk::ChooseMenu(form->menuBar(), {"Склад", "Список складов"});
     EXPECT_EQ(step, 3);
     QStringList names;
     for (int i = 0; i < form->ComboBox3->count(); ++i)

@@ -12,6 +12,7 @@
 #include "stock/markup.h"
 #include "stock/receipt_window.h"
 #include "stock/warehouse_picker_window.h"
+#include "support/clerk.h"
 #include "support/db_fixture.h"
 #include "support/message_recorder.h"
 #include "support/modal_driver.h"
@@ -94,7 +95,11 @@ protected:
         DbTest::TearDown();
     }
 
-    void Open() { form->show(); }
+    // The window shown and active, as the main window's "Товар" leaves it.
+    void Open() {
+        form->show();
+        Clerk::Settle();
+    }
     QString draftPath() const { return dir.filePath("savedata.txt"); }
     void WriteDraft(const QByteArray& bytes) {
         QFile f(draftPath());
@@ -105,15 +110,17 @@ protected:
         QFile f(draftPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Types a code into a line and presses Enter there.
+    // A click on the line's code cell, the code typed and Enter.
     void LookUp(int line, const QString& code) {
-        form->SelectCell(line, ColCode);
-        Type(line, ColCode, code);
-        form->GridEnter();
+        Clerk::ClickCell(form->StringGrid1, line - 1, ColCode);
+        Clerk::Type(code);
+        Clerk::Key(Qt::Key_Return);
     }
+    // The scanner types into the barcode field and ends with Enter.
     void Scan(const QString& barcode) {
-        form->Edit2->setText(barcode);
-        form->Edit2KeyPress();
+        Clerk::Click(form->Edit2);
+        Clerk::Type(barcode);
+        Clerk::Key(Qt::Key_Return);
     }
     // A cell edited by the clerk: the grid's own cell changes, as the cell editor commits it.
     void Type(int line, int column, const QString& text) {
@@ -236,8 +243,8 @@ TEST_F(ReceiptWindowTest, WithMarkupOnEnterReplacesAHandTypedSalePrice) {
     form->CheckBox20->setChecked(true);
     TypeLine(1, "N1", "Свеча", "2", "10");
     Type(1, ColSalePrice, "99");
-    form->SelectCell(1, ColSalePrice);
-    form->GridEnter();
+    Clerk::ClickCell(form->StringGrid1, 0, ColSalePrice);
+    Clerk::Key(Qt::Key_Return);
     EXPECT_EQ(form->Cell(1, ColSalePrice), "12");
     EXPECT_EQ(form->Cell(1, ColLineSum), "20");
     EXPECT_EQ(form->CurrentColumn(), ColLineSum);
@@ -245,8 +252,8 @@ TEST_F(ReceiptWindowTest, WithMarkupOnEnterReplacesAHandTypedSalePrice) {
     // Without the markup the typed price stays.
     form->CheckBox20->setChecked(false);
     Type(1, ColSalePrice, "99");
-    form->SelectCell(1, ColSalePrice);
-    form->GridEnter();
+    Clerk::ClickCell(form->StringGrid1, 0, ColSalePrice);
+    Clerk::Key(Qt::Key_Return);
     EXPECT_EQ(form->Cell(1, ColSalePrice), "99");
 }
 
@@ -344,16 +351,16 @@ TEST_F(ReceiptWindowTest, TheLastLineWarns) {
     Open();
     {
         MessageRecorder rec;
-        form->SelectCell(998, ColBarcode);
-        form->GridEnter();
+        Clerk::ClickCell(form->StringGrid1, 997, ColBarcode);
+        Clerk::Key(Qt::Key_Return);
         EXPECT_EQ(form->CurrentLine(), 999);
         EXPECT_EQ(form->CurrentColumn(), ColCode);
     }
     {
         MessageRecorder rec;
         rec.expectWarning("Внимание!", "Заполнена последняя строка таблицы!");
-        form->SelectCell(999, ColBarcode);
-        form->GridEnter();
+        Clerk::ClickCell(form->StringGrid1, 998, ColBarcode);
+        Clerk::Key(Qt::Key_Return);
         rec.verify();
         EXPECT_EQ(form->CurrentLine(), 999);
         EXPECT_EQ(form->CurrentColumn(), ColCode);
@@ -362,10 +369,10 @@ TEST_F(ReceiptWindowTest, TheLastLineWarns) {
         MessageRecorder rec;
         rec.expectWarning("Предупреждение",
                           "Заполнена последняя строка! Выполните сохранение накладной");
-        form->SelectCell(999, ColWarehouse);
+        Clerk::ClickCell(form->StringGrid1, 998, ColWarehouse);
         ASSERT_TRUE(form->ComboBox4->isVisible());
-        form->ComboBox4->setEditText("Главный");
-        form->ComboBox4Enter();
+        Clerk::Type("Главный");
+        Clerk::Key(Qt::Key_Return);
         rec.verify();
         EXPECT_EQ(form->Cell(999, ColWarehouse), "Главный");
         EXPECT_EQ(form->CurrentLine(), 999);
@@ -377,22 +384,82 @@ TEST_F(ReceiptWindowTest, InCellListsWriteTheirTextAndANamePicksItsGroup) {
     db.execute("insert into DOVNAMES (ID, ZNAMES) values (1, 'Фильтр')");
     db.execute("insert into BRAND (ID, ZBRAND) values (1, 'Bosch')");
     Open();
-    Type(1, ColCode, "N5");
-    form->SelectCell(1, ColName);
+    LookUp(1, "N5"); // unknown: on to the name, in its list
     ASSERT_TRUE(form->ComboBox4->isVisible());
+    EXPECT_EQ(form->CurrentColumn(), ColName);
     ASSERT_EQ(form->ComboBox4->count(), 1);
-    form->ComboBox4->setCurrentIndex(0);
-    form->ComboBox4Chosen();
+    Clerk::ChooseFromList(form->ComboBox4, "Фильтр");
     EXPECT_EQ(form->Cell(1, ColGroup), "Фильтры#Масляные");
-    form->ComboBox4Enter();
+    Clerk::Key(Qt::Key_Return);
     EXPECT_EQ(form->Cell(1, ColName), "Фильтр");
     EXPECT_EQ(form->CurrentColumn(), ColBrand);
     ASSERT_TRUE(form->ComboBox4->isVisible());
     EXPECT_EQ(form->ComboBox4->itemText(0), "Bosch");
-    form->ComboBox4->setEditText("Mann");
-    form->SelectCell(1, ColInfo); // leaving the list writes it
+    Clerk::Type("Mann");
+    // Leaving the list for another cell writes it.
+    Clerk::ClickCell(form->StringGrid1, 0, ColNote);
     EXPECT_FALSE(form->ComboBox4->isVisible());
     EXPECT_EQ(form->Cell(1, ColBrand), "Mann");
+    EXPECT_EQ(form->Cell(1, ColInfo), "");
+    EXPECT_EQ(form->CurrentColumn(), ColNote);
+}
+
+// Enter in a cell's list writes the list's text into that cell and moves one column on, whether
+// the text was typed, completed from the list, or taken from the opened list; nothing lands in
+// the next cells.
+TEST_F(ReceiptWindowTest, EnterInACellsListMovesOneColumnOn) {
+    db.execute("insert into DOVNAMES (ID, ZNAMES) values (1, 'Фильтр')");
+    db.execute("insert into BRAND (ID, ZBRAND) values (1, 'Bosch')");
+    db.execute("insert into BRAND (ID, ZBRAND) values (2, 'Mann')");
+    struct Case {
+        const char* how;
+        std::function<void(TForm2&)> enterBrand;
+        const char* brand;
+    };
+    const Case cases[] = {
+        {"typed, not in the list",
+         [](TForm2&) {
+             Clerk::Type("Febi");
+             Clerk::Key(Qt::Key_Return);
+         },
+         "Febi"},
+        {"typed, as listed",
+         [](TForm2&) {
+             Clerk::Type("Mann");
+             Clerk::Key(Qt::Key_Return);
+         },
+         "Mann"},
+        {"taken from the opened list",
+         [](TForm2& w) {
+             Clerk::ChooseFromList(w.ComboBox4, "Bosch");
+             Clerk::Key(Qt::Key_Return);
+         },
+         "Bosch"},
+    };
+    Open();
+    int line = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ++line;
+        LookUp(line, "N" + QString::number(line));
+        Clerk::Type("Фильтр");
+        Clerk::Key(Qt::Key_Return);
+        ASSERT_EQ(form->CurrentColumn(), ColBrand);
+        ASSERT_TRUE(form->ComboBox4->isVisible());
+        c.enterBrand(*form);
+        EXPECT_EQ(form->Cell(line, ColName), "Фильтр");
+        EXPECT_EQ(form->Cell(line, ColBrand), c.brand);
+        EXPECT_EQ(form->Cell(line, ColInfo), "");
+        EXPECT_EQ(form->Cell(line, ColShelf), "");
+        EXPECT_EQ(form->CurrentLine(), line);
+        EXPECT_EQ(form->CurrentColumn(), ColInfo);
+        // The next cells take what is typed next.
+        Clerk::Type("W712");
+        Clerk::Key(Qt::Key_Return);
+        EXPECT_EQ(form->Cell(line, ColInfo), "W712");
+        EXPECT_EQ(form->Cell(line, ColBrand), c.brand);
+        EXPECT_EQ(form->CurrentColumn(), ColShelf);
+    }
 }
 
 TEST_F(ReceiptWindowTest, ChoosingASupplierTakesItsCurrency) {

@@ -1,5 +1,8 @@
 #include "modal_driver.h"
 
+#include "clerk.h"
+
+#include <QApplication>
 #include <gtest/gtest.h>
 
 ModalDriver::ModalDriver(Drive drive)
@@ -14,8 +17,16 @@ ModalDriver::~ModalDriver() {
 int ModalDriver::showModal(QWidget* form) {
     shown_.emplace_back(form);
     const QPointer<QWidget> guard(form);
+    // Modal as the real showing makes it: the windows under it take no clicks and no keys, and it
+    // is the active window, holding the keyboard focus.
+    if (!form->isWindow())
+        form->setWindowFlag(Qt::Window, true);
+    const Qt::WindowModality modality = form->windowModality();
+    form->setWindowModality(Qt::ApplicationModal);
     form->show();
-    if (drive_)
+    form->activateWindow();
+    Clerk::Settle();
+    if (drive_ && guard)
         drive_(form);
     if (!guard) {
         results_.push_back(0);
@@ -23,6 +34,7 @@ int ModalDriver::showModal(QWidget* form) {
     }
     if (form->isVisible())
         form->hide();
+    form->setWindowModality(modality);
     const int result = ModalResult(form);
     results_.push_back(result);
     return result;

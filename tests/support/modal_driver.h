@@ -9,15 +9,18 @@
 
 // Takes every ShowModal call for its scope and puts the previous handler back after.
 //
-// Each form is shown (non-modally, so its show logic runs as it would for the user) and handed to
-// `drive`, which works its controls and closes it the way the user would: a button that ends the
-// form, SetModalResult, or done(). A form `drive` leaves open is hidden afterwards, like the
-// window's close button. ShowModal then returns the form's result.
+// Each form is shown application-modal and active, as the real showing leaves it, so its show
+// logic runs as it would for the user and the windows under it take no input; but no event loop
+// of its own runs: the form is handed to `drive` instead, which works it with the clerk's hands
+// (support/clerk.h) and closes it the way the user would: a button that ends the form, Esc, or
+// the window's close. A form `drive` leaves open is hidden afterwards, like the window's close
+// button. ShowModal then returns the form's result.
 //
 //     ModalDriver driver([](QWidget* form) {
-//         auto* picker = qobject_cast<TForm14*>(form);
+//         auto* picker = qobject_cast<TForm17*>(form);
 //         ASSERT_NE(picker, nullptr);
-//         picker->SpeedButton1->click();
+//         Clerk::Type("Фильтр");
+//         Clerk::DoubleClickCell(picker->DBGrid1, 0, 0);
 //     });
 //
 // A form the code under test opens from inside `drive` comes to `drive` as well.

@@ -5,12 +5,14 @@
 #include "core/shop/background_ids.h"
 #include "core/ui/cancellable_wait.h"
 #include "db_fixture.h"
+#include "loopback_proxy.h"
 #include "modal_driver.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -69,6 +71,34 @@ TEST_F(CancellableWaitTest, TheClerkStopsALongStatementAndTheEngineEndsIt) {
     // The window's own connection is untouched.
     Query q(db, "select count(*) from MAINLIST");
     EXPECT_TRUE(q.first().has_value());
+}
+
+// A server that takes the connection and never answers (one that hangs): the clerk's "Отмена"
+// gives the window back at once, not after the connect timeout, and the search is dropped; the
+// window does not wait for the attach either when it lets the search go.
+TEST_F(CancellableWaitTest, TheClerkStopsASearchWhoseServerNeverAnswers) {
+    LoopbackProxy silent;
+    auto run =
+        std::make_unique<BackgroundIds>(QString("127.0.0.1/%1:%2").arg(silent.port()).arg(dbPath),
+                                        "SYSDBA", "tallowbox", "select ID from MAINLIST", Params{});
+    for (int i = 0; i < 500 && silent.accepted() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(silent.accepted(), 1) << "the search is attaching";
+    ModalDriver driver(
+        [](QWidget* form) { form->findChild<QPushButton*>("CancelButton")->click(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(WaitCancellable(
+        nullptr, "Поиск", "Идет поиск товара...", [&] { return run->finished(); },
+        [&] { run->cancel(); }, 100));
+    EXPECT_LT(clock.elapsed(), 3000) << "the connect timeout is 15 s";
+    EXPECT_EQ(driver.count(), 1u);
+    EXPECT_TRUE(run->failure());
+    EXPECT_FALSE(run->ids());
+    clock.restart();
+    run.reset();
+    EXPECT_LT(clock.elapsed(), 2000);
+    // The server goes away: the attach fails and the search's thread ends by itself.
 }
 
 TEST_F(CancellableWaitTest, TheWindowClosesByItselfWhenTheWorkEnds) {

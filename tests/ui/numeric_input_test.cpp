@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,21 +64,17 @@ TEST_P(NumericTyping, EditableComboBox) {
     EXPECT_EQ(combo.currentText(), QString::fromUtf8(GetParam().expected));
 }
 
-TEST_P(NumericTyping, FilterFunction) {
-    EXPECT_EQ(FilterNumericTyping(QString(), -1, 0, QString::fromUtf8(GetParam().keys)),
-              QString::fromUtf8(GetParam().expected));
-}
-
 INSTANTIATE_TEST_SUITE_P(Seam, NumericTyping, ::testing::ValuesIn(TypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Typing over a selection: the comma under it may be typed again.
 struct SelectionCase {
     const char* name;
     const char* text;
     int selectionStart;
     int selectionLength;
     const char* typed;
-    const char* inserted;
+    const char* expected;
     friend void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -84,18 +82,24 @@ class NumericSelection : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(NumericSelection, CommaUnderTheSelectionMayBeRetyped) {
     const SelectionCase& c = GetParam();
-    EXPECT_EQ(FilterNumericTyping(QString::fromUtf8(c.text), c.selectionStart, c.selectionLength,
-                                  QString::fromUtf8(c.typed)),
-              QString::fromUtf8(c.inserted));
+    QLineEdit edit;
+    InstallNumericInput(&edit);
+    edit.setText(QString::fromUtf8(c.text));
+    if (c.selectionLength > 0)
+        edit.setSelection(c.selectionStart, c.selectionLength);
+    else
+        edit.end(false);
+    Type(&edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seam, NumericSelection,
-                         ::testing::Values(SelectionCase{"NoSelection", "1,5", -1, 0, ".", ""},
-                                           SelectionCase{"CommaSelected", "1,5", 1, 1, ".", ","},
+                         ::testing::Values(SelectionCase{"NoSelection", "1,5", -1, 0, ".", "1,5"},
+                                           SelectionCase{"CommaSelected", "1,5", 1, 1, ".", "1,5"},
                                            SelectionCase{"AllSelected", "12,5", 0, 4, "3,", "3,"},
-                                           SelectionCase{"CommaOutside", "12,5", 0, 1, ",", ""},
+                                           SelectionCase{"CommaOutside", "12,5", 0, 1, ",", "12,5"},
                                            SelectionCase{"DigitOverSelection", "12,5", 3, 1, "7",
-                                                         "7"}),
+                                                         "12,7"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumericInput, TypingOverASelectedCommaReplacesIt) {
@@ -142,21 +146,61 @@ TEST(NumericInput, CursorKeysAndDeleteStillEdit) {
     EXPECT_EQ(edit.text(), "91,5");
 }
 
-TEST(NumericInput, PasteIsRefused) {
-    QLineEdit edit;
-    InstallNumericInput(&edit);
-    edit.setText("5");
-    edit.end(false);
-    QApplication::clipboard()->setText("abc-7.2");
-    QTest::keySequence(&edit, QKeySequence::Paste);
-    EXPECT_EQ(edit.text(), "5");
+// Whatever way text enters the field, the rule holds: a text breaking it is refused whole, a text
+// following it is taken (a "." as ",").
+struct EntryCase {
+    const char* name;
+    std::function<void(QLineEdit&, const QString&)> enter;
+    friend void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NumericEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(NumericEntry, TakesOnlyWhatFollowsTheRule) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } texts[] = {{"3 шт", "5"}, {"abc-7.2", "5"}, {"1,2,3", "5"}, {"7.25", "57,25"}};
+    for (const auto& t : texts) {
+        QLineEdit edit;
+        InstallNumericInput(&edit);
+        edit.setText("5");
+        edit.end(false);
+        GetParam().enter(edit, QString::fromUtf8(t.text));
+        EXPECT_EQ(edit.text(), QString::fromUtf8(t.expected)) << t.text;
+    }
 }
 
-TEST(NumericInput, TextSetByTheProgramIsNotFiltered) {
+INSTANTIATE_TEST_SUITE_P(Seam, NumericEntry,
+                         ::testing::Values(EntryCase{"PasteByKey",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         QApplication::clipboard()->setText(text);
+                                                         QTest::keySequence(&edit,
+                                                                            QKeySequence::Paste);
+                                                     }},
+                                           EntryCase{"PasteByContextMenuItem",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         // What the context menu's "Paste" calls.
+                                                         QApplication::clipboard()->setText(text);
+                                                         edit.paste();
+                                                     }},
+                                           EntryCase{"InputMethod",
+                                                     [](QLineEdit& edit, const QString& text) {
+                                                         QInputMethodEvent commit;
+                                                         commit.setCommitString(text);
+                                                         QApplication::sendEvent(&edit, &commit);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NumericInput, TextSetByTheProgramIsShownAndMayBeEdited) {
     QLineEdit edit;
     InstallNumericInput(&edit);
     edit.setText("-12.50 Лей");
     EXPECT_EQ(edit.text(), "-12.50 Лей");
+    edit.end(false);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), "-12.50");
 }
 
 TEST(NumericInput, ReadOnlyFieldStaysUnchanged) {

@@ -1,3 +1,4 @@
+#include "clerk.h"
 #include "core/shop/goods_picker.h"
 #include "core/windows/goods_picker_window.h"
 #include "main_window_fixture.h"
@@ -13,12 +14,6 @@ namespace {
 
 // A window the picker writes into, registered in Forms as the receipt, document or tag window.
 class StandInWindow : public QWidget, public GoodsLineStandIn {};
-
-// Types text key by key as the clerk does (QTest::keyClicks takes Latin letters only).
-void Type(QWidget* input, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class GoodsPickerWindowTest : public MainWindowTest {
 protected:
@@ -41,17 +36,18 @@ protected:
             ids << picker->IBQuery3->rowAt(row)["ID"].toText();
         return ids;
     }
-    // Shows the picker in a mode as its opener does, then double-clicks the row of this ID.
+    // Shows the picker in a mode as its opener does, active, the name field holding the cursor.
     void Open(int mode) {
         picker->SetFormMode(mode);
         picker->show();
+        Clerk::Settle();
         ASSERT_TRUE(picker->isVisible());
     }
+    // A double click on the row of this ID.
     void DoubleClick(const QString& id) {
         const int row = int(PickerIds().indexOf(id));
         ASSERT_GE(row, 0) << id.toStdString();
-        picker->DBGrid1->setCurrentIndex(picker->GoodsColumns->index(row, 1));
-        picker->DBGrid1DblClick();
+        Clerk::DoubleClickCell(picker->DBGrid1, row, 1);
     }
 
     std::unique_ptr<TForm17> picker;
@@ -68,28 +64,55 @@ TEST_F(GoodsPickerWindowTest, ShowsEveryItemAndNarrowsByTheBeginningOfNameOrCode
     EXPECT_EQ(picker->GoodsColumns->headerData(0, Qt::Horizontal).toString(), "Артикул");
     EXPECT_EQ(picker->GoodsColumns->headerData(8, Qt::Horizontal).toString(), "Склад");
 
-    Type(picker->Edit1, "фил");
+    EXPECT_EQ(Clerk::Focus(), picker->Edit1);
+    Clerk::Type("фил");
     QStringList filters = PickerIds();
     filters.sort();
     EXPECT_EQ(filters, QStringList({"1", "2", "3"}));
     // Emptying the input leaves the list as it was.
-    picker->Edit1->selectAll();
-    QTest::keyClick(picker->Edit1, Qt::Key_Backspace);
+    Clerk::Retype(picker->Edit1, "");
     ASSERT_EQ(picker->Edit1->text(), "");
     EXPECT_EQ(PickerIds().size(), 3);
 
-    Type(picker->Edit2, "w7");
+    Clerk::Click(picker->Edit2);
+    Clerk::Type("w7");
     filters = PickerIds();
     filters.sort();
     EXPECT_EQ(filters, QStringList({"2", "3"}));
-    Type(picker->Edit2, "x");
+    Clerk::Type("x");
     EXPECT_EQ(PickerIds(), QStringList());
 
-    // Nothing to choose.
+    // Nothing to choose: Enter moves into the empty list, and Enter there says so.
     MessageRecorder messages;
     messages.expectError("Ошибка", "Выберите товар из списка!");
-    picker->DBGrid1DblClick();
+    Clerk::Key(Qt::Key_Return);
+    EXPECT_EQ(Clerk::Focus(), picker->DBGrid1);
+    Clerk::Key(Qt::Key_Return);
     EXPECT_TRUE(picker->isVisible());
+}
+
+// A clerk without the mouse: the name typed, Enter into the list, Down to the next item, and
+// Enter chooses it.
+TEST_F(GoodsPickerWindowTest, EnterMovesIntoTheListAndChooses) {
+    StandInWindow receipt;
+    Forms::Add(62, &receipt);
+    Open(PickerMode::SalesReceipt);
+    Clerk::Type("свеча");
+    ASSERT_EQ(PickerIds(), QStringList({"5"}));
+    Clerk::Key(Qt::Key_Return);
+    EXPECT_EQ(Clerk::Focus(), picker->DBGrid1);
+    Clerk::Key(Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(receipt.Current(5), QStringList({"Свеча зажигания", "SP77", "шт.", "1", "40", "40"}));
+
+    // The whole list by name: "Колодки тормозные", then "Свеча зажигания".
+    Open(PickerMode::SalesReceipt);
+    Clerk::Key(Qt::Key_Return);
+    Clerk::Key(Qt::Key_Down);
+    Clerk::Key(Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(receipt.Current(1), QStringList({"Свеча зажигания", "SP77"}));
+    Forms::Remove(62);
 }
 
 // Every mode through a stand-in of its window: the item with stock is written; the item without
@@ -127,6 +150,8 @@ TEST_P(GoodsPickerModeTest, WritesIntoTheOpenersLine) {
         DoubleClick("1");
         EXPECT_FALSE(picker->isVisible());
     }
+    // W712 is priced 10 $ (17,5 Лей each): documents and tags take 175 Лей, the goods receipt the
+    // price as stored.
     const QString code = c.refusesZeroStock ? "OC90" : "W712";
     switch (c.mode) {
     case PickerMode::Receipt:
@@ -137,14 +162,14 @@ TEST_P(GoodsPickerModeTest, WritesIntoTheOpenersLine) {
         break;
     case PickerMode::PriceTags:
         EXPECT_EQ(target.lines,
-                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "10"}}));
+                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "175"}}));
         break;
     default: {
-        const QString price = c.refusesZeroStock ? "120" : "10";
+        const QString price = c.refusesZeroStock ? "120" : "175";
         EXPECT_EQ(target.Current(5),
                   QStringList({"Фильтр масляный", code, "шт.", "1", price, price}));
         EXPECT_EQ(target.total,
-                  "Общая сумма: " + QString(c.refusesZeroStock ? "160" : "50") + " Лей");
+                  "Общая сумма: " + QString(c.refusesZeroStock ? "160" : "215") + " Лей");
         break;
     }
     }

@@ -188,6 +188,13 @@ protected:
         return values;
     }
     QStringList Ids() const { return Column(form->DBGrid1, "ID"); }
+    // The text the goods grid shows in this column of the goods row with this identifier.
+    QString Shown(const QString& id, const char* field) const {
+        auto* model = static_cast<GoodsGridModel*>(form->DBGrid1->model());
+        const int row = int(Ids().indexOf(id));
+        EXPECT_GE(row, 0) << "no goods row " << id.toStdString();
+        return model->index(row, model->columnOf(QString::fromUtf8(field))).data().toString();
+    }
     QStringList AnalogueIds() const { return Column(form->DBGrid2, "ID"); }
 
     // Makes the goods row with this identifier current, as a click on it would.
