@@ -31,7 +31,7 @@ public:
 };
 
 // Reads the first worksheet of an .xls (Excel 97-2003, through FreeXL) or .xlsx (Office Open XML,
-// through QuaZip and QXmlStreamReader) file into texts, as a spreadsheet program hands out cell
+// through minizip and QXmlStreamReader) file into texts, as a spreadsheet program hands out cell
 // values: texts exactly as typed (leading zeros and blanks kept), numbers in their shortest form
 // of up to 15 significant digits with the program's decimal comma and no ".0" (12,5; 42; -5),
 // dates as dd.MM.yyyy (with " hh:mm:ss" when the value has a time of day; a time alone as

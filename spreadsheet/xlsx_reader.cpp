@@ -300,37 +300,98 @@ QString IsoDateText(const QString& value) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : value;
 }
 
+// What a cell's t="..." says its value is.
+enum class CellType { Number, Shared, Inline, Text, Boolean, Date };
+
+CellType CellTypeOf(QStringView t) {
+    if (t == u"s")
+        return CellType::Shared;
+    if (t == u"inlineStr")
+        return CellType::Inline;
+    if (t == u"str" || t == u"e")
+        return CellType::Text; // a formula's text, an error such as #DIV/0!
+    if (t == u"b")
+        return CellType::Boolean;
+    if (t == u"d")
+        return CellType::Date;
+    return CellType::Number;
+}
+
+// A stored number that needs no rounding to 15 significant digits, such as "12", "-5" or
+// "10.5", as text straight away ("10,5"); the empty text for anything else.
+QString PlainNumberText(QStringView value) {
+    qsizetype i = value.startsWith(u'-') ? 1 : 0;
+    qsizetype point = -1;
+    int significant = 0;
+    bool leading = true;
+    for (qsizetype k = i; k < value.size(); ++k) {
+        const char16_t c = value[k].unicode();
+        if (c == u'.' && point < 0) {
+            point = k;
+        } else if (c >= u'0' && c <= u'9') {
+            if (c != u'0' || !leading) {
+                leading = false;
+                ++significant;
+            }
+        } else {
+            return {};
+        }
+    }
+    if (significant > 15 || value.size() == i || point == i || point == value.size() - 1)
+        return {};
+    qsizetype end = value.size();
+    if (point >= 0) {
+        while (value[end - 1] == u'0')
+            --end;
+        if (end - 1 == point)
+            --end;
+    }
+    QString text = value.left(end).toString();
+    if (point >= 0 && point < end)
+        text[point] = u',';
+    if (text == u"-0")
+        return QStringLiteral("0");
+    return text;
+}
+
 struct CellReader {
     const std::vector<QString>& strings;
     const std::vector<SheetFormatKind>& formats;
     bool system1904 = false;
 
-    QString text(QStringView type, int style, const QString& value, const QString& inlineText,
+    QString text(CellType type, int style, const QString& value, const QString& inlineText,
                  const QString& path) const {
-        if (type == u"s") {
+        switch (type) {
+        case CellType::Shared: {
             bool ok = false;
             const qsizetype index = value.toLongLong(&ok);
             if (!ok || index < 0 || index >= qsizetype(strings.size()))
                 throw SheetReadError(DamagedSheetMessage(path, QStringLiteral("sharedStrings")));
             return strings[size_t(index)];
         }
-        if (type == u"inlineStr")
+        case CellType::Inline:
             return DecodeEscapes(inlineText);
-        if (type == u"str" || type == u"e")
-            return DecodeEscapes(value); // a formula's text, an error such as #DIV/0!
-        if (type == u"b")
+        case CellType::Text:
+            return DecodeEscapes(value);
+        case CellType::Boolean:
             return value == u"1" ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
-        if (type == u"d")
+        case CellType::Date:
             return IsoDateText(value);
+        case CellType::Number:
+            break;
+        }
         if (value.isEmpty())
             return {};
+        const SheetFormatKind kind = style >= 0 && style < int(formats.size())
+                                         ? formats[size_t(style)]
+                                         : SheetFormatKind::Number;
+        if (kind == SheetFormatKind::Number)
+            if (QString plain = PlainNumberText(value); !plain.isEmpty())
+                return plain;
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
             return value;
-        const SheetFormatKind kind = style >= 0 && style < int(formats.size())
-                                         ? formats[size_t(style)]
-                                         : SheetFormatKind::Number;
         return kind == SheetFormatKind::Number ? SheetNumberText(number)
                                                : SheetDateText(number, system1904);
     }
@@ -341,7 +402,8 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
     const bool found = package.read(book.sheet, [&](QXmlStreamReader& xml) {
         int row = -1, column = -1;
         int style = 0;
-        QString type, value, inlineText;
+        CellType type = CellType::Number;
+        QString value, inlineText;
         bool inCell = false, inInline = false;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
@@ -349,7 +411,7 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
                 const QStringView name = xml.name();
                 if (name == u"c") {
                     inCell = true;
-                    type.clear();
+                    type = CellType::Number;
                     value.clear();
                     inlineText.clear();
                     style = 0;
@@ -360,7 +422,7 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
                             if (!ParseReference(a.value(), r, c))
                                 xml.raiseError(QStringLiteral("ячейка %1").arg(a.value()));
                         } else if (attribute == u"t") {
-                            type = a.value().toString();
+                            type = CellTypeOf(a.value());
                         } else if (attribute == u"s") {
                             style = a.value().toInt();
                         }
