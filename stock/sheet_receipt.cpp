@@ -5,7 +5,6 @@
 #include "spreadsheet/sheet_reader.h"
 
 #include <QRegularExpression>
-#include <map>
 #include <set>
 
 namespace {
@@ -193,44 +192,14 @@ QString SheetFaultsMessage(const std::vector<SheetRowFault>& faults, int shown) 
     return text;
 }
 
-std::vector<BookedInvoice> BookedInvoices(Database& db, const std::vector<SheetReceiptRow>& rows) {
-    // Each invoice once, by its first row.
-    std::map<std::pair<QString, QString>, const SheetReceiptRow*> invoices;
-    std::vector<std::pair<QString, QString>> order;
-    for (const SheetReceiptRow& row : rows) {
-        if (row.invoice.isEmpty())
-            continue;
-        const std::pair<QString, QString> key{ComparedText(row.invoice),
-                                              ComparedText(row.supplier)};
-        if (invoices.emplace(key, &row).second)
-            order.push_back(key);
-    }
-    std::vector<BookedInvoice> booked;
-    // Through the index on the code: PRIHOD grows with every receipt.
-    Query find(db, "select first 1 NUMNKL, ZPOSTAVKA, ZDATE from PRIHOD "
-                   "where upper(ZCODE) = :Name_param1 and upper(NUMNKL) = :Name_param2 "
-                   "and upper(ZPOSTAVKA) = :Name_param3 order by ZDATE desc");
-    for (const auto& key : order) {
-        const SheetReceiptRow& row = *invoices[key];
-        find.setParams({{"Name_param1", row.code.toUpper()},
-                        {"Name_param2", row.invoice.toUpper()},
-                        {"Name_param3", row.supplier.toUpper()}});
-        if (const std::optional<Row> found = find.first())
-            booked.push_back({(*found)["NUMNKL"].toText(), (*found)["ZPOSTAVKA"].toText(),
-                              (*found)["ZDATE"].toDate()});
-    }
-    return booked;
-}
-
-QString RepeatedInvoicesQuestion(const std::vector<BookedInvoice>& invoices) {
-    QStringList named;
-    for (const BookedInvoice& invoice : invoices)
-        named << QStringLiteral("№ %1 от %2")
-                     .arg(invoice.number, invoice.date.toString(QStringLiteral("dd.MM.yyyy")));
-    if (named.size() == 1)
-        return QStringLiteral("Накладная %1 уже проведена. Провести еще раз?").arg(named[0]);
-    return QStringLiteral("Накладные %1 уже проведены. Провести еще раз?")
-        .arg(named.join(QStringLiteral(", ")));
+std::vector<InvoiceLookup> SheetInvoices(const std::vector<SheetReceiptRow>& rows) {
+    std::set<std::pair<QString, QString>> seen;
+    std::vector<InvoiceLookup> invoices;
+    for (const SheetReceiptRow& row : rows)
+        if (!row.invoice.isEmpty() &&
+            seen.insert({ComparedText(row.invoice), ComparedText(row.supplier)}).second)
+            invoices.push_back({row.invoice, row.supplier, row.code});
+    return invoices;
 }
 
 ReceiptPostingResult BookSheetReceipt(Database& db, const std::vector<SheetReceiptRow>& rows,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/decimal.h"
+#include "stock/booked_invoices.h"
 #include "stock/receipt_posting.h"
 
 #include <QDate>
@@ -55,20 +56,9 @@ SheetReceiptCheck CheckSheetReceipt(const SheetGrid& grid, SheetWarehouse wareho
 // The text of the refusal: the faults by sheet row, the first `shown` of them listed.
 QString SheetFaultsMessage(const std::vector<SheetRowFault>& faults, int shown = 20);
 
-// An invoice of the sheet that PRIHOD already holds: its number, supplier and booked date.
-struct BookedInvoice {
-    QString number;
-    QString supplier;
-    QDate date;
-};
-
-// The sheet's invoices (invoice number and supplier; rows without a number are not asked about)
-// of which PRIHOD already holds a row of the same number, supplier and code: a sheet imported
-// before. Looked up by the code of each invoice's first row.
-std::vector<BookedInvoice> BookedInvoices(Database& db, const std::vector<SheetReceiptRow>& rows);
-// "Накладная № 17 от 01.02.2024 уже проведена. Провести еще раз?" (several: "Накладные № 17 от
-// 01.02.2024, № 18 от 02.02.2024 уже проведены. ...").
-QString RepeatedInvoicesQuestion(const std::vector<BookedInvoice>& invoices);
+// The sheet's invoices (invoice number and supplier, each by its first row) as they are looked for
+// among the booked ones (stock/booked_invoices.h); rows without a number are not asked about.
+std::vector<InvoiceLookup> SheetInvoices(const std::vector<SheetReceiptRow>& rows);
 
 // Books the checked rows as one stock movement through BookReceipt: the goods of each row into
 // its item (code, brand and the target warehouse: Q, or SheetMainWarehouse), raised by H or

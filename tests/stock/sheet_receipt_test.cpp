@@ -313,10 +313,10 @@ TEST_F(SheetReceiptTest, AFailedStepStoresNothingAndNamesItsSheetRow) {
 
 TEST_F(SheetReceiptTest, InvoicesBookedBeforeAreFoundByNumberSupplierAndCode) {
     const SheetReceiptCheck check = CheckFixture("receipt_sheet.xlsx", SheetWarehouse::FromSheet);
-    EXPECT_TRUE(BookedInvoices(db, check.rows).empty());
+    EXPECT_TRUE(BookedInvoices(db, SheetInvoices(check.rows)).empty());
     BookSheetReceipt(db, check.rows, SheetWarehouse::FromSheet);
 
-    const std::vector<BookedInvoice> booked = BookedInvoices(db, check.rows);
+    const std::vector<BookedInvoice> booked = BookedInvoices(db, SheetInvoices(check.rows));
     ASSERT_EQ(booked.size(), 2u);
     EXPECT_EQ(booked[0].number, "НК-1");
     EXPECT_EQ(booked[0].supplier, "Автодеталь");
@@ -332,10 +332,10 @@ TEST_F(SheetReceiptTest, InvoicesBookedBeforeAreFoundByNumberSupplierAndCode) {
     std::vector<SheetReceiptRow> other = check.rows;
     other[0].invoice = "НК-3";
     other[6].supplier = "Другой поставщик";
-    EXPECT_EQ(BookedInvoices(db, {other[0], other[6]}).size(), 0u);
+    EXPECT_EQ(BookedInvoices(db, SheetInvoices({other[0], other[6]})).size(), 0u);
     // Rows without an invoice number are not asked about.
     other[0].invoice.clear();
-    EXPECT_TRUE(BookedInvoices(db, {other[0]}).empty());
+    EXPECT_TRUE(BookedInvoices(db, SheetInvoices({other[0]})).empty());
 }
 
 TEST_F(SheetReceiptTest, AKnownSupplierInOtherLettersIsNotAddedAgain) {
