@@ -133,7 +133,7 @@ void BM_ReadXls(benchmark::State& state) {
     }
 }
 
-// Every token of the parts the reader reads, each part unpacked whole first.
+// Every token of the parts the reader reads (those the file has), each part unpacked whole first.
 void BM_ReadXlsxBareXml(benchmark::State& state) {
     const QByteArray path = QFile::encodeName(Sheet("xlsx"));
     const char* const parts[] = {"_rels/.rels",     "xl/_rels/workbook.xml.rels",
@@ -143,8 +143,11 @@ void BM_ReadXlsxBareXml(benchmark::State& state) {
         unzFile zip = unzOpen64(path.constData());
         long tokens = 0;
         for (const char* part : parts) {
-            if (unzLocateFile(zip, part, 2) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-                state.SkipWithError("a part is missing");
+            // A sheet written in constant memory keeps its strings inline: no sharedStrings.xml.
+            if (unzLocateFile(zip, part, 2) != UNZ_OK)
+                continue;
+            if (unzOpenCurrentFile(zip) != UNZ_OK)
+                state.SkipWithError("a part cannot be opened");
             QByteArray bytes;
             char buffer[1 << 16];
             int read;
