@@ -62,6 +62,11 @@ if [[ -f "$root/core/startup/resources/nophoto.jpg" ]]; then
     cp -f -- "$root/core/startup/resources/nophoto.jpg" "$work/nophoto.jpg"
 fi
 
+# The sample sheet the spreadsheet receipt's hint names; a copy the shop has changed is kept.
+if [[ ! -e "$work/example.xls" ]]; then
+    cp -- "$root/stock/resources/example.xls" "$work/example.xls"
+fi
+
 # Data files, archives and scripts are relative to the current folder.
 cd -- "$work"
 exec ./korvex "${args[@]}"

@@ -43,6 +43,7 @@
 #include "stock/group_chooser_window.h"
 #include "stock/incoming_invoice_window.h"
 #include "stock/incoming_invoices_window.h"
+#include "stock/invoice_import_window.h"
 #include "stock/markup_entry_window.h"
 #include "stock/markup_window.h"
 #include "stock/moves_journal_window.h"
@@ -50,6 +51,7 @@
 #include "stock/reference_entry_window.h"
 #include "stock/reference_lists_window.h"
 #include "stock/return_window.h"
+#include "stock/sheet_receipt_window.h"
 #include "stock/transfer_window.h"
 #include "stock/warehouse_picker_window.h"
 #include "stock/warehouses_window.h"
@@ -72,6 +74,7 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm4>(4);
     Add<TForm5>(5);
     Add<TForm7>(7);
+    Add<TForm8>(8);
     Add<TForm9>(9);
     Add<TForm10>(10);
     Add<TForm13>(13);
@@ -128,6 +131,7 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm86>(86);
     Add<TForm87>(87);
     Add<TForm88>(88);
+    Add<TForm95>(95);
     Add<TForm96>(96);
 }
 

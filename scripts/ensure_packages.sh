@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ ccache
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-    libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev zlib1g-dev libsqlite3-dev
+    libxlsxwriter-dev libfreexl-dev libminizip-dev libgsf-1-dev zlib1g-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils python3 python3-openpyxl clang-format
     dpkg-dev desktop-file-utils appstream

@@ -5,6 +5,7 @@
 #include "core/shop/stock_movement.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -71,16 +72,19 @@ void CheckReceipt(const ReceiptHeader& header, const std::vector<ReceiptLine>& l
     CheckClean(header, lines, CleanLines(lines));
 }
 
-ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
-                                 const std::vector<ReceiptLine>& rawLines) {
-    const std::vector<ReceiptLine> lines = CleanLines(rawLines);
-    CheckClean(header, rawLines, lines);
-    const int n = PresentLineCount(lines);
-    // Each line's item is looked for where the line stores it, so that a receipt never adds an
-    // item that is already there.
+ReceiptPostingResult BookReceipt(Database& db, const std::vector<ReceiptBooking>& lines,
+                                 std::vector<ReceiptSupplier> suppliers,
+                                 const ReceiptCaptions& captions,
+                                 const std::function<void(int done, int total)>& progress) {
+    const int n = int(lines.size());
     std::vector<GoodsItemKey> keys;
-    for (int i = 0; i < n; ++i)
-        keys.push_back({lines[i][ColCode], lines[i][ColBrand], TargetWarehouse(header, lines[i])});
+    keys.reserve(lines.size());
+    for (const ReceiptBooking& booking : lines)
+        keys.push_back(booking.item);
+    // Suppliers' keys are taken one after the other in one order everywhere.
+    std::sort(suppliers.begin(), suppliers.end(), [](const auto& a, const auto& b) {
+        return ComparedText(a.name) < ComparedText(b.name);
+    });
 
     int line = 0;
     QString caption;
@@ -89,82 +93,108 @@ ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
             ReceiptPostingResult result;
             result.lineCount = n;
             line = 0;
-            caption = CaptionUpdate;
+            caption = captions.update;
             // Another workstation's receipt or sale of the same item is either committed and
             // counted here, or waits until this receipt ends.
             try {
                 move.lockKeys(keys);
                 move.lockItems(keys);
             } catch (const DbError&) {
-                line = move.waitingFor() + 1;
+                const int waiting = move.waitingFor();
+                line = waiting >= 0 && waiting < n ? lines[size_t(waiting)].line : 0;
                 throw;
             }
 
             for (int i = 0; i < n; ++i) {
-                line = i + 1;
-                const ReceiptLine& cells = lines[i];
+                const ReceiptBooking& booking = lines[size_t(i)];
+                line = booking.line;
                 // Every field of an existing item but its stock becomes the receipt's.
-                ColumnValues values = {{"ZCODE", cells[ColCode]},
-                                       {"ZNAME", cells[ColName]},
-                                       {"ZANALOGI", cells[ColInfo]},
-                                       {"ZAUTO", cells[ColShelf]},
-                                       {"ZBRAND", cells[ColBrand]},
-                                       {"ZPOSTAVKA", header.supplier},
-                                       {"ZDATE", header.date},
-                                       {"ZZAKCENA", ParseNumberText(cells[ColPurchasePrice])},
-                                       {"ZPRODCENA", ParseNumberText(cells[ColSalePrice])},
-                                       {"ZSUMA", ParseNumberText(cells[ColLineSum])},
-                                       {"ZODOPLATI", header.currency},
-                                       {"ZPRIMECHANIE", cells[ColNote]},
-                                       {"ZPHOTOS", QStringLiteral("есть")},
-                                       {"ZNAMEPHOTOS", cells[ColGroup]},
-                                       {"ZNUMNKL", header.invoiceNumber},
-                                       {"ZSKLAD", keys[size_t(i)].warehouse},
-                                       {"ZSHTRIHCODE", cells[ColBarcode]}};
-                const Decimal quantity = ParseNumberText(cells[ColQuantity]);
                 if (GoodsItem* item = move.item(keys[size_t(i)])) {
-                    caption = CaptionUpdate;
-                    move.put(*item, quantity, values);
+                    caption = captions.update;
+                    move.put(*item, booking.quantity, booking.goods);
                     ++result.itemsRaised;
                 } else {
-                    caption = CaptionInsert;
-                    values.push_back({"ZCOUNT", quantity});
+                    caption = captions.insert;
+                    ColumnValues values = booking.goods;
+                    values.push_back({"ZCOUNT", booking.quantity});
                     move.add(values);
                     ++result.itemsAdded;
                 }
+                if (progress)
+                    progress(i + 1, n);
             }
 
-            caption = CaptionHistory;
-            for (int i = 0; i < n; ++i) {
-                line = i + 1;
-                const ReceiptLine& cells = lines[i];
-                move.addJournalRow("PRIHOD",
-                                   {{"NUMNKL", header.invoiceNumber},
-                                    {"ZCODE", cells[ColCode]},
-                                    {"ZNAMES", cells[ColName]},
-                                    {"ZAUTO", cells[ColShelf]},
-                                    {"ZBRAND", cells[ColBrand]},
-                                    {"ZPOSTAVKA", header.supplier},
-                                    {"ZDATE", header.date},
-                                    {"ZCOUNT", ParseNumberText(cells[ColQuantity])},
-                                    {"ZZAKCENA", ParseNumberText(cells[ColPurchasePrice])},
-                                    {"ZPRODCENA", ParseNumberText(cells[ColSalePrice])},
-                                    {"ZSUMA", ParseNumberText(cells[ColLineSum])},
-                                    {"ZODOPLATI", header.currency},
-                                    {"PRIMECHANIE", cells[ColNote]},
-                                    {"ANALOGI", cells[ColInfo]},
-                                    {"SKLAD", cells[ColWarehouse]},
-                                    {"FORMA", header.paymentForm}});
+            caption = captions.history;
+            for (const ReceiptBooking& booking : lines) {
+                line = booking.line;
+                move.addJournalRow("PRIHOD", booking.history);
             }
 
             line = 0;
-            caption = CaptionSupplier;
-            result.supplierAdded = move.ensureSupplier(header.supplier, header.currency);
+            caption = captions.supplier;
+            for (const ReceiptSupplier& supplier : suppliers)
+                result.supplierAdded =
+                    move.ensureSupplier(supplier.name, supplier.currency) || result.supplierAdded;
             // The commit is where a broken connection shows; the whole receipt is then not stored.
-            caption = CaptionHistory;
+            caption = captions.history;
             return result;
         });
     } catch (const DbError& e) {
         throw PostingError(caption, line, e.message());
     }
+}
+
+ReceiptPostingResult PostReceipt(Database& db, const ReceiptHeader& header,
+                                 const std::vector<ReceiptLine>& rawLines) {
+    const std::vector<ReceiptLine> lines = CleanLines(rawLines);
+    CheckClean(header, rawLines, lines);
+    const int n = PresentLineCount(lines);
+    std::vector<ReceiptBooking> bookings;
+    bookings.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const ReceiptLine& cells = lines[size_t(i)];
+        // Each line's item is looked for where the line stores it, so that a receipt never adds
+        // an item that is already there.
+        const QString warehouse = TargetWarehouse(header, cells);
+        ReceiptBooking booking;
+        booking.line = i + 1;
+        booking.item = {cells[ColCode], cells[ColBrand], warehouse};
+        booking.goods = {{"ZCODE", cells[ColCode]},
+                         {"ZNAME", cells[ColName]},
+                         {"ZANALOGI", cells[ColInfo]},
+                         {"ZAUTO", cells[ColShelf]},
+                         {"ZBRAND", cells[ColBrand]},
+                         {"ZPOSTAVKA", header.supplier},
+                         {"ZDATE", header.date},
+                         {"ZZAKCENA", ParseNumberText(cells[ColPurchasePrice])},
+                         {"ZPRODCENA", ParseNumberText(cells[ColSalePrice])},
+                         {"ZSUMA", ParseNumberText(cells[ColLineSum])},
+                         {"ZODOPLATI", header.currency},
+                         {"ZPRIMECHANIE", cells[ColNote]},
+                         {"ZPHOTOS", QStringLiteral("есть")},
+                         {"ZNAMEPHOTOS", cells[ColGroup]},
+                         {"ZNUMNKL", header.invoiceNumber},
+                         {"ZSKLAD", warehouse},
+                         {"ZSHTRIHCODE", cells[ColBarcode]}};
+        booking.quantity = ParseNumberText(cells[ColQuantity]);
+        booking.history = {{"NUMNKL", header.invoiceNumber},
+                           {"ZCODE", cells[ColCode]},
+                           {"ZNAMES", cells[ColName]},
+                           {"ZAUTO", cells[ColShelf]},
+                           {"ZBRAND", cells[ColBrand]},
+                           {"ZPOSTAVKA", header.supplier},
+                           {"ZDATE", header.date},
+                           {"ZCOUNT", booking.quantity},
+                           {"ZZAKCENA", ParseNumberText(cells[ColPurchasePrice])},
+                           {"ZPRODCENA", ParseNumberText(cells[ColSalePrice])},
+                           {"ZSUMA", ParseNumberText(cells[ColLineSum])},
+                           {"ZODOPLATI", header.currency},
+                           {"PRIMECHANIE", cells[ColNote]},
+                           {"ANALOGI", cells[ColInfo]},
+                           {"SKLAD", cells[ColWarehouse]},
+                           {"FORMA", header.paymentForm}};
+        bookings.push_back(std::move(booking));
+    }
+    return BookReceipt(db, bookings, {{header.supplier, header.currency}},
+                       {CaptionUpdate, CaptionInsert, CaptionHistory, CaptionSupplier});
 }

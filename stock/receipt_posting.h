@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/db/app_error.h"
+#include "core/shop/stock_movement.h"
 #include "stock/receipt_lines.h"
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -42,6 +44,44 @@ struct ReceiptPostingResult {
     int itemsAdded = 0;  // new goods items
     bool supplierAdded = false;
 };
+
+// One line of a receipt as it is booked, whatever it was typed into: the goods item it goes into
+// (code, brand and the warehouse it is stored under), every goods column but the stock, the
+// quantity, and its PRIHOD row.
+struct ReceiptBooking {
+    int line = 0; // named in a failure: the grid line, or the sheet row
+    GoodsItemKey item;
+    ColumnValues goods;
+    Decimal quantity;
+    ColumnValues history;
+};
+
+// The captions of a booking's steps, as the failed step names itself.
+struct ReceiptCaptions {
+    QString update;   // an existing item raised
+    QString insert;   // a new item
+    QString history;  // a PRIHOD row, and the commit
+    QString supplier; // a new supplier
+};
+
+// A supplier the booking adds to POSTAVKA when it is not there, with its currency.
+struct ReceiptSupplier {
+    QString name;
+    QString currency;
+};
+
+// Books receipt lines as one stock movement (core/shop/stock_movement.h), the way every receipt
+// is booked: the keys of the lines' items are taken first, so that no other workstation adds one
+// of them meanwhile; each item is looked up and its row locked; a found item gets the old stock
+// plus the quantity cut to two decimals and every other column of the line, a missing one is
+// added with the quantity as given; then every line's PRIHOD row in order, then each unknown
+// supplier. `progress` (from the thread the booking runs on) is told after each line's item how
+// many lines are done of how many. On any failure nothing is stored, and PostingError names the
+// step's caption and the line.
+ReceiptPostingResult BookReceipt(Database& db, const std::vector<ReceiptBooking>& lines,
+                                 std::vector<ReceiptSupplier> suppliers,
+                                 const ReceiptCaptions& captions,
+                                 const std::function<void(int done, int total)>& progress = {});
 
 // The warehouse a line's goods item is stored under.
 QString TargetWarehouse(const ReceiptHeader& header, const ReceiptLine& line);

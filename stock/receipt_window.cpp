@@ -150,12 +150,11 @@ void TForm2::BuildControls() {
     auto* tags = new QMenu(SpeedButton13);
     Action10Tags = tags->addAction(QStringLiteral("10 ценников"));
     Action40Tags = tags->addAction(QStringLiteral("40 ценников"));
-    // The price-tag reports and the invoice import are not part of the program yet.
+    // The price-tag reports are not part of the program yet.
     Action10Tags->setEnabled(false);
     Action40Tags->setEnabled(false);
     SpeedButton13->setMenu(tags);
     SpeedButton13->setPopupMode(QToolButton::InstantPopup);
-    SpeedButton15->setEnabled(false);
 
     auto* scanner = new QGroupBox(QStringLiteral(" Сканер  штрихкода "), this);
     Edit2 = new QLineEdit(scanner);
@@ -266,6 +265,7 @@ void TForm2::BuildControls() {
     connect(SpeedButton10, &QToolButton::clicked, this, &TForm2::SpeedButton10Click);
     connect(SpeedButton11, &QToolButton::clicked, this, &TForm2::SpeedButton11Click);
     connect(SpeedButton12, &QToolButton::clicked, this, &TForm2::SpeedButton12Click);
+    connect(SpeedButton15, &QToolButton::clicked, this, &TForm2::SpeedButton15Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm2::BitBtn3Click);
     connect(Edit2, &QLineEdit::returnPressed, this, &TForm2::Edit2KeyPress);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class CommandComboBox;
 class QCheckBox;
@@ -78,6 +79,11 @@ public:
     // Makes the cell current as a selection by the clerk would (in-cell lists open).
     void SelectCell(int line, int column);
     bool Posted() const { return posted_; }
+    // What the invoice import (TForm95) brings: the receipt's lines replaced by `lines`, its
+    // supplier, its currency list the one `currency`, its invoice number when one is given.
+    void TakeInvoice(const QString& supplier, const QString& currency,
+                     const std::optional<QString>& invoiceNumber,
+                     const std::vector<ReceiptLine>& lines);
     bool CarListActive() const { return carList_; }
     const QByteArray& Picture(int slot) const { return pictures_[size_t(slot)]; }
 
@@ -99,6 +105,7 @@ public:
     void SpeedButton10Click();
     void SpeedButton11Click();
     void SpeedButton12Click();
+    void SpeedButton15Click(); // "Импорт накладных"
     void BitBtn2Click();
     void BitBtn3Click();
     void Edit2KeyPress(); // Enter in the barcode field

@@ -14,6 +14,7 @@
 #include "core/windows/form_mode.h"
 #include "core/windows/main_window.h"
 #include "core/windows/stock_operation_wait.h"
+#include "stock/booked_invoices.h"
 #include "stock/group_chooser_window.h"
 #include "stock/receipt_goods.h"
 #include "stock/receipt_window.h"
@@ -266,11 +267,10 @@ void TForm2::CheckListBox1Close() {
 
 void TForm2::ComboBox2Click() {
     try {
-        Query q(Db(), "select ODOPLATI from POSTAVKA where ZPOSTAVKA=:Name_param1");
-        q.setParam("Name_param1", ComboBox2->currentText());
-        if (const std::optional<Row> row = q.first()) {
+        if (const std::optional<QString> currency =
+                SupplierCurrency(Db(), ComboBox2->currentText())) {
             ComboBox3->clear();
-            ComboBox3->addItem((*row)["ODOPLATI"].toText());
+            ComboBox3->addItem(*currency);
             ComboBox3->setCurrentIndex(0);
         }
     } catch (const DbError& e) {
@@ -415,6 +415,12 @@ void TForm2::SpeedButton11Click() {
         ShowModal(markup);
 }
 
+void TForm2::SpeedButton15Click() {
+    HideInCellLists();
+    if (QWidget* import = Forms::Get(95))
+        ShowModal(import);
+}
+
 // --- Posting ---------------------------------------------------------------------------------
 
 void TForm2::SpeedButton12Click() {
@@ -435,6 +441,17 @@ void TForm2::SpeedButton12Click() {
         SetLine(i + 1, CleanReceiptLine(lines[size_t(i)]));
     if (!AskYesNo(QStringLiteral("Сохранение"), QStringLiteral("Сохранить приходную накладную?"),
                   false))
+        return;
+    // The same invoice posted once more (an invoice imported twice) would book its goods twice.
+    std::vector<BookedInvoice> booked;
+    try {
+        booked = BookedInvoices(Db(), {{header.invoiceNumber, header.supplier, Cell(1, ColCode)}});
+    } catch (const DbError& e) {
+        ShowError(QStringLiteral("Ошибка"), e.message());
+        return;
+    }
+    if (!booked.empty() &&
+        !AskYesNo(QStringLiteral("Внимание!"), RepeatedInvoicesQuestion(booked), false))
         return;
 
     posting_ = true;

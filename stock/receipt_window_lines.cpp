@@ -48,6 +48,8 @@ void TForm2::FormShow() {
     draftErrorShown_ = false;
     SpeedButton12->setVisible(true);
     SpeedButton12->setEnabled(true);
+    // "Импорт накладных" where the program has the import window.
+    SpeedButton15->setEnabled(Forms::Get(95) != nullptr);
     DateTimePicker1->setDate(Today());
     ClearLines();
     Label10->clear();
@@ -232,6 +234,26 @@ int TForm2::CurrentLine() const {
 
 int TForm2::CurrentColumn() const {
     return std::max(StringGrid1->currentColumn(), 0);
+}
+
+void TForm2::TakeInvoice(const QString& supplier, const QString& currency,
+                         const std::optional<QString>& invoiceNumber,
+                         const std::vector<ReceiptLine>& lines) {
+    HideInCellLists();
+    {
+        Quiet quiet(this);
+        ClearLines();
+        ComboBox2->setEditText(supplier);
+        ComboBox3->clear();
+        ComboBox3->addItem(currency);
+        ComboBox3->setCurrentIndex(0);
+        if (invoiceNumber)
+            Edit1->setText(*invoiceNumber);
+        for (size_t i = 0; i < lines.size() && i < size_t(ReceiptLineCount); ++i)
+            SetLine(int(i) + 1, lines[i]);
+        StringGrid1->setCurrentCell(0, ColCode);
+    }
+    SaveDraft();
 }
 
 // --- GoodsLineTarget -------------------------------------------------------------------------

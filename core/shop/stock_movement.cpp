@@ -235,14 +235,15 @@ void StockMovement::lockItems(const std::vector<GoodsItemKey>& keys,
             order.insert(*id);
         wanted.push_back({digest, int(i)});
     }
-    const auto keyOf = [&](qint64 id) {
-        for (const auto& [digest, index] : wanted)
-            if (items_[digest] == id)
-                return index;
-        return -1;
-    };
+    // Which key each row is locked for, found once: a receipt of thousands of lines would
+    // otherwise look through every key for every row.
+    std::map<qint64, int> keyOf;
+    for (const auto& [digest, index] : wanted)
+        if (const std::optional<qint64>& id = items_[digest])
+            keyOf.emplace(*id, index);
     for (qint64 id : order) {
-        waitingFor_ = keyOf(id);
+        const auto key = keyOf.find(id);
+        waitingFor_ = key != keyOf.end() ? key->second : -1;
         lockGoodsRow(id);
     }
     // Between the lookup and the lock another workstation may have deleted the row or changed

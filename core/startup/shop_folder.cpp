@@ -108,6 +108,12 @@ QString PrepareShopFolder(const QString& shop, const QString& share) {
     if (QFileInfo::exists(picture) && !copyFresh(picture, folder.filePath("nophoto.jpg")))
         return QStringLiteral("Не удалось скопировать файл %1.")
             .arg(folder.filePath("nophoto.jpg"));
+    // The sample sheet of the spreadsheet receipt: a copy the shop has changed is its own.
+    const QString example = shipped.filePath("example.xls");
+    if (QFileInfo::exists(example) && !folder.exists("example.xls") &&
+        !copyFresh(example, folder.filePath("example.xls")))
+        return QStringLiteral("Не удалось скопировать файл %1.")
+            .arg(folder.filePath("example.xls"));
     return {};
 }
 

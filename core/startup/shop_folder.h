@@ -9,9 +9,9 @@
 // copies it there, beside its config.ini) keeps working as before.
 
 // What the package ships, found from the program's folder: <folder>/../share/korvex with the
-// database script db/create_database.sh, the schema, the upgrade scripts, the first config.ini
-// and nophoto.jpg. The empty text when the program does not run installed: no such folder, or a
-// config.ini beside the program file.
+// database script db/create_database.sh, the schema, the upgrade scripts, the first config.ini,
+// nophoto.jpg and example.xls. The empty text when the program does not run installed: no such
+// folder, or a config.ini beside the program file.
 QString InstalledShareFolder(const QString& programFolder);
 
 // The user's own shop folder: korvex/shop in the user's data folder ($XDG_DATA_HOME, or
@@ -25,7 +25,8 @@ QString UserShopFolder();
 // config.ini empties its one-time upgrade keys there, so that the program runs the upgrades on
 // the new database. The upgrade scripts and
 // nophoto.jpg are copied afresh every time (the program runs each script once, by its key in
-// config.ini). The empty text when done, else what went wrong.
+// config.ini); the sample sheet example.xls only when the shop has none. The empty text when
+// done, else what went wrong.
 QString PrepareShopFolder(const QString& shop, const QString& share);
 
 // Debian's embedded engine keeps its lock files in one folder for every program of the machine,

@@ -54,6 +54,7 @@ app=org.korvex.korvex
     done
     echo /usr/share/icons/hicolor/scalable/apps/$app.svg
     echo /usr/share/korvex/config.ini
+    echo /usr/share/korvex/example.xls
     for file in LGROUPS.sql TRASHOD.sql create_database.sh korzina.sql schema.sql sprv.sql; do
         echo "/usr/share/korvex/db/$file"
     done
@@ -118,7 +119,7 @@ start() {
 
     local shop="$home/.local/share/korvex/shop"
     for file in Korvex5.fdb config.ini client.ini sprv.sql korzina.sql TRASHOD.sql LGROUPS.sql \
-        nophoto.jpg; do
+        nophoto.jpg example.xls; do
         [[ -f "$shop/$file" ]] || fail "$shop/$file missing"
     done
     grep -qx "Path=localhost:$shop/Korvex5.fdb" "$shop/config.ini" ||

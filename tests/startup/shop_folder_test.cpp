@@ -40,6 +40,7 @@ protected:
             ship(source.filePath(QStringLiteral("db/") + script), QStringLiteral("db/") + script);
         ship(source.filePath("app/config.ini"), "config.ini");
         ship(source.filePath("core/startup/resources/nophoto.jpg"), "nophoto.jpg");
+        ship(source.filePath("stock/resources/example.xls"), "example.xls");
     }
     void ship(const QString& from, const QString& to) {
         const QString target = QDir(share).filePath(to);
@@ -139,6 +140,7 @@ TEST_F(ShopFolderTest, FirstStartMakesTheFolderFromTheShippedFiles) {
         EXPECT_EQ(readAll(inShop(script)), readAll(shipped(QStringLiteral("db/") + script)))
             << script;
     EXPECT_EQ(readAll(inShop("nophoto.jpg")), readAll(shipped("nophoto.jpg")));
+    EXPECT_EQ(readAll(inShop("example.xls")), readAll(shipped("example.xls")));
     EXPECT_EQ(QDir(shop).entryList({".*.fdb"}, QDir::Files | QDir::Hidden), QStringList());
 
     // The schema's database, empty and ready for the program's own upgrades.
@@ -159,8 +161,11 @@ TEST_F(ShopFolderTest, LaterStartsKeepDatabaseAndSettingsAndRefreshTheScripts) {
     }
     ASSERT_TRUE(writeText(inShop("config.ini"), "[Main]\nNetMode=Client\n"));
     ASSERT_TRUE(writeText(inShop("sprv.sql"), "-- changed by hand\n"));
+    ASSERT_TRUE(writeText(inShop("example.xls"), "the shop's own sample"));
 
     ASSERT_EQ(PrepareShopFolder(shop, share), QString());
+
+    EXPECT_EQ(readAll(inShop("example.xls")), QByteArray("the shop's own sample"));
 
     EXPECT_EQ(readAll(inShop("config.ini")), QByteArray("[Main]\nNetMode=Client\n"));
     EXPECT_EQ(readAll(inShop("sprv.sql")), readAll(shipped("db/sprv.sql")));
