@@ -2,6 +2,7 @@
 
 #include "core/shop/data_module.h"
 #include "core/shop/incoming_invoice_print.h"
+#include "core/shop/orders_print.h"
 #include "core/startup/login_window.h"
 #include "core/startup/progress_window.h"
 #include "core/startup/startup.h"
@@ -17,12 +18,16 @@
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "documents/incoming_invoice_layout.h"
+#include "documents/orders_layout.h"
 #include "documents/sales_receipt_window.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
 #include "sales/debts_window.h"
 #include "sales/expenses_window.h"
+#include "sales/order_card_window.h"
+#include "sales/orders_window.h"
+#include "sales/quick_order_window.h"
 #include "sales/sale_window.h"
 #include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
@@ -64,6 +69,7 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm7>(7);
     Add<TForm9>(9);
     Add<TForm10>(10);
+    Add<TForm12>(12);
     Add<TForm13>(13);
     auto& basket = Add<TForm14>(14);
     // The shutdown saves the basket the clerk sees.
@@ -80,7 +86,12 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     // The invoice printout only shows a preview: no window, so nothing lies over the main one.
     invoicePrintout_ = std::make_unique<TForm24>();
     SetIncomingInvoicePrinter(invoicePrintout_.get());
+    Add<TForm25>(25);
+    Add<TForm26>(26);
     Add<TForm27>(27);
+    // Nor does the orders printout.
+    ordersPrintout_ = std::make_unique<TForm28>();
+    SetOrdersPrinter(ordersPrintout_.get());
     Add<TForm29>(29, dataModule);
     Add<TForm31>(31);
     Add<TForm33>(33);
@@ -114,10 +125,12 @@ ProgramWindows::~ProgramWindows() {
     GetStartupHooks().basketLines = {};
     GetStartupHooks().loadMarkup = {};
     SetIncomingInvoicePrinter(nullptr);
+    SetOrdersPrinter(nullptr);
     Forms::Clear();
     // Children before their parent, the last made first.
     while (!forms_.empty())
         forms_.pop_back();
     invoicePrintout_.reset();
+    ordersPrintout_.reset();
     main_.reset();
 }

@@ -47,21 +47,13 @@ void DeleteExpense(Database& db, qint64 id) {
     tx.commit();
 }
 
-Decimal ExpenseRate(const CurrencyRates& rates, const QString& currency) {
-    if (currency == "Dollar" || currency == "$")
-        return rates.dollar;
-    if (currency == "Euro")
-        return rates.euro;
-    return Decimal(1);
-}
-
 Decimal ExpensesTotal(const std::vector<Row>& rows, const CurrencyRates& rates,
                       const std::optional<QString>& item) {
     Decimal total;
     for (const Row& row : rows) {
         if (item && row["STATTJA"].toText() != *item)
             continue;
-        total += row["ZSUMA"].toDecimal() * ExpenseRate(rates, row["ODOPLATI"].toText());
+        total += row["ZSUMA"].toDecimal() * CurrencyWordRate(rates, row["ODOPLATI"].toText());
     }
     return total;
 }
@@ -79,8 +71,7 @@ SheetLayout ExpensesSheetLayout(int month, int year) {
                       {"Сумма", 12, CellKind::Number},
                       {"Ед.оплаты", 12, text},
                       {"Примечание", 40, text}};
-    const QStringList months = MonthNames();
-    const QString monthName = month >= 1 && month <= 12 ? months[month - 1] : QString();
+    const QString monthName = MonthName(month);
     layout.titles = {
         {0, 1, "Список расходов на " + monthName + " " + QString::number(year) + "г."}};
     layout.headerRow = 1;

@@ -45,11 +45,6 @@ void SaveExpense(Database& db, std::optional<qint64> id, const Expense& expense)
 // "delete from RASHODI where id = " + id, committed. Throws DbError.
 void DeleteExpense(Database& db, qint64 id);
 
-// The local-currency value of one unit of an expense's currency: "Dollar" (and "$") at the
-// dollar rate, "Euro" at the euro rate, anything else (the local "Лей") as it stands, as the
-// prices of the goods lists are shown.
-Decimal ExpenseRate(const CurrencyRates& rates, const QString& currency);
-
 // The sum of the rows in the local currency, each converted at the stored rates. With an item,
 // only the rows whose STATTJA is written exactly like it (letter case included).
 Decimal ExpensesTotal(const std::vector<Row>& rows, const CurrencyRates& rates,

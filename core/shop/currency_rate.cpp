@@ -10,6 +10,12 @@ Decimal CurrencyRates::of(const QString& currency) const {
     return Decimal(1);
 }
 
+Decimal CurrencyWordRate(const CurrencyRates& rates, const QString& currency) {
+    if (currency == QLatin1String("Dollar"))
+        return rates.dollar;
+    return rates.of(currency);
+}
+
 bool IsForeignCurrency(const QString& currency) {
     return currency == QLatin1String("$") || currency == QLatin1String("Euro");
 }

@@ -17,6 +17,11 @@ struct CurrencyRates {
 };
 CurrencyRates ReadCurrencyRates(Database& db);
 
+// The rate of a currency as the cards' currency lists write it ("Лей", "Dollar", "Euro") or as
+// the goods keep it ("$"): "Dollar" and "$" at the dollar rate, "Euro" at the euro rate, anything
+// else (the local "Лей") as it stands. For totals in Лей over rows of mixed currencies.
+Decimal CurrencyWordRate(const CurrencyRates& rates, const QString& currency);
+
 // "$" and "Euro": the currencies a goods price may be kept in besides the local one.
 bool IsForeignCurrency(const QString& currency);
 
