@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
@@ -210,8 +212,12 @@ TEST_F(OrdersWindowTest, TheMonthRunsFromItsFirstToItsLastDay) {
             EXPECT_EQ(shown, c.codes);
         }
         ChooseMonth("Март", 2023);
-        Clerk::Click(list->UpDown1);
-        Clerk::Key(Qt::Key_Up); // 2024, March still chosen
+        QStyleOptionSpinBox option;
+        option.initFrom(list->UpDown1);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        const QRect up = list->UpDown1->style()->subControlRect(
+            QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, list->UpDown1);
+        Clerk::Click(list->UpDown1->mapToGlobal(up.center())); // 2024, March still chosen
         EXPECT_EQ(list->UpDown1->value(), 2024);
         EXPECT_EQ(Shown(), QStringList{"M01"});
     });

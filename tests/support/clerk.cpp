@@ -390,7 +390,13 @@ void ChooseFromList(QComboBox* box, const QString& item) {
         box->hidePopup();
         return;
     }
+    // A list opened by a press takes no release for a double-click time (so that a press, a drag
+    // and a release choose an item); the clerk, who reads the list first, clicks later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     ClickCell(list, row, box->modelColumn());
+    // The list closes a moment after the click; a click meanwhile would only close it.
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
+        ADD_FAILURE() << "the list of " << Describe(box) << " stayed open";
 }
 
 void Settle() {
