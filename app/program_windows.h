@@ -13,8 +13,8 @@ class TForm28;
 // and kept until this object ends: windows are shown and hidden, never destroyed. The main window
 // comes first and is every other window's parent. What the start-up and the invoice window take
 // from windows of other folders (the basket saved at exit, the markup loaded at start, the
-// invoice and orders printouts) is handed over here too. The program's main makes one; so do the tests that
-// walk every window.
+// invoice and orders printouts) is handed over here too. The program's main makes one; so do the
+// tests that walk every window.
 class ProgramWindows {
 public:
     explicit ProgramWindows(TDataModule11& dataModule);

@@ -65,9 +65,9 @@ bool OrdersLayout::nextEntry(Band& band) {
     double height = LineHeight;
     for (int c = 0; c < ColumnCount; ++c)
         if (Wraps(c))
-            height = std::max(height, WrappedTextHeight(entry.value(c), Plain(9, false, true),
-                                                        Columns[c].width - 1) +
-                                          1);
+            height = std::max(
+                height,
+                WrappedTextHeight(entry.value(c), Plain(9, false, true), Columns[c].width - 1) + 1);
     for (int c = 0; c < ColumnCount; ++c)
         band.text(Cell(c, 0, height), entry.value(c), Plain(9, false, Wraps(c)));
     band.setHeight(height);

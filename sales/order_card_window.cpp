@@ -105,8 +105,7 @@ TForm26::TForm26(QWidget* parent) : QDialog(parent) {
     });
     // The clerk fills the card from top to bottom; Enter in the last field saves.
     EnterMovesOn({ComboBox1, ComboBox2, ComboBox3, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7,
-                  ComboBox4, ComboBox5, Edit8, Edit9, DateTimePicker1, DateTimePicker2,
-                  ComboBox6},
+                  ComboBox4, ComboBox5, Edit8, Edit9, DateTimePicker1, DateTimePicker2, ComboBox6},
                  [this] { SpeedButton2Click(); });
 }
 

@@ -22,19 +22,19 @@ public:
     explicit TForm26(QWidget* parent = nullptr);
     void SetFormMode(int mode) override { tag_ = mode; }
 
-    QLineEdit* Edit1;           // "Артикул:"
-    QToolButton* SpeedButton1;  // "Поиск по коду товара"
-    QComboBox* ComboBox1;       // "Наименование:"
-    QComboBox* ComboBox2;       // "Производитель:"
-    QComboBox* ComboBox3;       // "Полка:"
-    QLineEdit* Edit2;           // "Доп.инфо:"
-    QLineEdit* Edit3;           // "Наличие:"
-    QLineEdit* Edit4;           // "Количество:"
-    QSpinBox* UpDown1;          // its up-down control, 1 to 9999
-    QLineEdit* Edit5;           // "Зак.цена:"
-    QLineEdit* Edit6;           // "Прод.цена:"
-    QLineEdit* Edit7;           // "Прод.сумма:"
-    QLabel* Label1;             // the currency after each price
+    QLineEdit* Edit1;          // "Артикул:"
+    QToolButton* SpeedButton1; // "Поиск по коду товара"
+    QComboBox* ComboBox1;      // "Наименование:"
+    QComboBox* ComboBox2;      // "Производитель:"
+    QComboBox* ComboBox3;      // "Полка:"
+    QLineEdit* Edit2;          // "Доп.инфо:"
+    QLineEdit* Edit3;          // "Наличие:"
+    QLineEdit* Edit4;          // "Количество:"
+    QSpinBox* UpDown1;         // its up-down control, 1 to 9999
+    QLineEdit* Edit5;          // "Зак.цена:"
+    QLineEdit* Edit6;          // "Прод.цена:"
+    QLineEdit* Edit7;          // "Прод.сумма:"
+    QLabel* Label1;            // the currency after each price
     QLabel* Label2;
     QLabel* Label3;
     QComboBox* ComboBox4;       // "Валюта:"

@@ -4,10 +4,10 @@
 #include "core/db/transaction.h"
 
 const QStringList& OrderColumnNames() {
-    static const QStringList names = {
-        "ZCODE",    "ZPOSTAVKA", "ZBRAND", "ZNAMES",   "ZAUTO",    "ANALOGI",
-        "ZCOUNT",   "ZAMCOUNT",  "ZAKCENA", "PRODCENA", "SUMA",     "ODOPLATI",
-        "ZDATE",    "ZAMOVNIK",  "PHONE",  "PSUMA",    "ZPDATE"};
+    static const QStringList names = {"ZCODE",   "ZPOSTAVKA", "ZBRAND",   "ZNAMES",   "ZAUTO",
+                                      "ANALOGI", "ZCOUNT",    "ZAMCOUNT", "ZAKCENA",  "PRODCENA",
+                                      "SUMA",    "ODOPLATI",  "ZDATE",    "ZAMOVNIK", "PHONE",
+                                      "PSUMA",   "ZPDATE"};
     return names;
 }
 

@@ -13,9 +13,9 @@ const char* const OrdersSearchSql =
 
 const QStringList& OrderColumnTitles() {
     static const QStringList titles = {
-        "Артикул",   "Поставщик", "Производитель", "Наименование", "Полка",       "Доп.инфо",
-        "Наличие",   "Заказ",     "Зак.цена",      "Прод.цена",    "Сумма",       "Валюта",
-        "Дата заказа", "Заказчик", "Телефон",      "Предоплата",   "Дата перезаказа"};
+        "Артикул",     "Поставщик", "Производитель", "Наименование", "Полка",          "Доп.инфо",
+        "Наличие",     "Заказ",     "Зак.цена",      "Прод.цена",    "Сумма",          "Валюта",
+        "Дата заказа", "Заказчик",  "Телефон",       "Предоплата",   "Дата перезаказа"};
     return titles;
 }
 
@@ -35,15 +35,13 @@ SheetLayout OrdersSheetLayout(int month, int year) {
     const CellKind number = CellKind::Number;
     SheetLayout layout;
     layout.sheetName = "Заказы";
-    layout.columns = {{"Код товара", 25, text},   {"Поставщик", 30, text},
-                      {"Производитель", 30, text}, {"Наименование", 35, text},
-                      {"Автомобиль", 35, text},    {"Аналоги", 55, text},
-                      {"Наличие", 10, number},     {"Заказ", 10, number},
-                      {"Зак.цена", 10, number},    {"Прод.цена", 10, number},
-                      {"Сумма", 10, number},       {"Ед.оплаты", 10, text},
-                      {"Дата заказа", 13, text},   {"Заказчик", 25, text},
-                      {"Телефон", 25, text},       {"Предоплата", 12, number},
-                      {"Дата повт.заказа", 16, text}};
+    layout.columns = {
+        {"Код товара", 25, text},   {"Поставщик", 30, text},       {"Производитель", 30, text},
+        {"Наименование", 35, text}, {"Автомобиль", 35, text},      {"Аналоги", 55, text},
+        {"Наличие", 10, number},    {"Заказ", 10, number},         {"Зак.цена", 10, number},
+        {"Прод.цена", 10, number},  {"Сумма", 10, number},         {"Ед.оплаты", 10, text},
+        {"Дата заказа", 13, text},  {"Заказчик", 25, text},        {"Телефон", 25, text},
+        {"Предоплата", 12, number}, {"Дата повт.заказа", 16, text}};
     layout.titles = {{0, 1, "Заказы за " + MonthName(month) + " " + QString::number(year) + "г."}};
     layout.headerRow = 1;
     return layout;
@@ -52,9 +50,8 @@ SheetLayout OrdersSheetLayout(int month, int year) {
 QStringList OrdersSheetRow(const Row& row, bool purchasePrices) {
     QStringList cells;
     for (int c = 0; c < OrderColumnCount; ++c)
-        cells << (c == OrderPurchasePrice && !purchasePrices
-                      ? QStringLiteral("0")
-                      : row[OrderColumnNames()[c]].toText());
+        cells << (c == OrderPurchasePrice && !purchasePrices ? QStringLiteral("0")
+                                                             : row[OrderColumnNames()[c]].toText());
     return cells;
 }
 

@@ -78,8 +78,7 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent) {
     connect(order->addAction("Удалить"), &QAction::triggered, this, &TForm12::SpeedButton3Click);
     connect(PopupMenu1->addAction("Экспорт в Ms Excel"), &QAction::triggered, this,
             &TForm12::SpeedButton5Click);
-    connect(PopupMenu1->addAction("Сумма"), &QAction::triggered, this,
-            &TForm12::SpeedButton7Click);
+    connect(PopupMenu1->addAction("Сумма"), &QAction::triggered, this, &TForm12::SpeedButton7Click);
     QMenu* copy = PopupMenu1->addMenu("Копировать");
     connect(copy->addAction("Код товара"), &QAction::triggered, this,
             [this] { CopyCommand("ZCODE"); });

@@ -23,16 +23,16 @@ public:
     explicit TForm25(QWidget* parent = nullptr);
     void SetFormMode(int mode) override { tag_ = mode; }
 
-    QLineEdit* Edit1;           // "Наименование:"
-    QLineEdit* Edit2;           // "Артикул:"
-    QLineEdit* Edit3;           // "Производитель:"
-    QLineEdit* Edit4;           // "Полка:"
-    QLineEdit* Edit5;           // "Доп.инфо:"
-    QLineEdit* Edit6;           // "Наличие:"
-    QLineEdit* Edit7;           // "Зак.цена:"
-    QLineEdit* Edit8;           // "Прод.цена:"
-    QLineEdit* Edit9;           // "Прод.сумма:"
-    QLabel* Label1;             // the currency after each price
+    QLineEdit* Edit1; // "Наименование:"
+    QLineEdit* Edit2; // "Артикул:"
+    QLineEdit* Edit3; // "Производитель:"
+    QLineEdit* Edit4; // "Полка:"
+    QLineEdit* Edit5; // "Доп.инфо:"
+    QLineEdit* Edit6; // "Наличие:"
+    QLineEdit* Edit7; // "Зак.цена:"
+    QLineEdit* Edit8; // "Прод.цена:"
+    QLineEdit* Edit9; // "Прод.сумма:"
+    QLabel* Label1;   // the currency after each price
     QLabel* Label2;
     QLabel* Label3;
     QLineEdit* Edit10;          // "Поставщик:"
@@ -57,9 +57,9 @@ protected:
 
 private:
     void ClearFields();
-    void LoadGoods(const Row& goods);   // mode 1
-    void LoadSale(const Row& sale);     // mode 2
-    void LoadBasketLine();              // mode 3
+    void LoadGoods(const Row& goods); // mode 1
+    void LoadSale(const Row& sale);   // mode 2
+    void LoadBasketLine();            // mode 3
     // Shelf, analogues and supplier of the item, and its stock in `warehouse`.
     void LoadItemDetails(const QString& warehouse);
     void SetCurrency(const QString& currency);

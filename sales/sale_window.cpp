@@ -17,8 +17,8 @@
 #include "core/windows/document_opening.h"
 #include "core/windows/main_window.h"
 #include "core/windows/stock_operation_wait.h"
-#include "sales/sale_amounts.h"
 #include "sales/order_merge.h"
+#include "sales/sale_amounts.h"
 #include "sales/sale_posting.h"
 #include "sales/till_receipt.h"
 

@@ -83,7 +83,8 @@ TEST_P(OrderMergeTest, FindsAddsAndKeeps) {
 
 const Case Cases[] = {
     {"SameItemAndCustomerTwice",
-     {{"OC90", "Knecht", "Иванов", "2", "10", "240"}, {"OC90", "Knecht", "Иванов", "3", "5", "360"}},
+     {{"OC90", "Knecht", "Иванов", "2", "10", "240"},
+      {"OC90", "Knecht", "Иванов", "3", "5", "360"}},
      {OrderMerge::Added, OrderMerge::Merged},
      // Quantities and prepayments added, the first sum kept, the stock of the second.
      {"OC90|Knecht|Иванов|5|15|240|2||01.03.2025|01.03.2025"}},
@@ -98,12 +99,14 @@ const Case Cases[] = {
      {"OC90|Knecht|Иванов|2|0|240|1||01.03.2025|01.03.2025",
       "OC90|Mahle|Иванов|1|0|120|2||02.03.2025|02.03.2025"}},
     {"LetterCaseDiffering",
-     {{"oc90", "KNECHT", "иванов", "1", "0", "120"}, {"OC90", "Knecht", "Иванов", "1,5", "2,5", "1"}},
+     {{"oc90", "KNECHT", "иванов", "1", "0", "120"},
+      {"OC90", "Knecht", "Иванов", "1,5", "2,5", "1"}},
      {OrderMerge::Added, OrderMerge::Merged},
      // The customer as the later order writes it; code and brand as first stored.
      {"oc90|KNECHT|Иванов|2,5|2,5|120|2||01.03.2025|01.03.2025"}},
     {"BlanksAtTheEndDiffering",
-     {{"OC90", "Knecht", "Иванов", "1", "0", "120"}, {"OC90 ", "Knecht ", "Иванов ", "1", "0", "1"}},
+     {{"OC90", "Knecht", "Иванов", "1", "0", "120"},
+      {"OC90 ", "Knecht ", "Иванов ", "1", "0", "1"}},
      {OrderMerge::Added, OrderMerge::Merged},
      {"OC90|Knecht|Иванов |2|0|120|2||01.03.2025|01.03.2025"}},
     {"ThePhoneAndTheReorderDateOnlyWhereAsked",
@@ -135,8 +138,8 @@ TEST_F(OrderMergeFailureTest, ARefusedWriteStoresNothing) {
     EXPECT_TRUE(Orders(db).isEmpty());
 
     // An order whose quantity would pass what its column holds: the order stays as it was.
-    MergeOrder(db, Addition({"OC90", "Knecht", "Иванов", "90000000000000000", "0", "120"},
-                            {2025, 3, 1}));
+    MergeOrder(
+        db, Addition({"OC90", "Knecht", "Иванов", "90000000000000000", "0", "120"}, {2025, 3, 1}));
     const QStringList before = Orders(db);
     try {
         MergeOrder(db, Addition({"OC90", "Knecht", "Иванов", "10000000000000000", "0", "120"},

@@ -158,12 +158,11 @@ TEST_F(OrdersWindowTest, OpensOnTheCurrentMonthWithTheColumnsOfAnOrder) {
         EXPECT_EQ(Clerk::Focus(), list->Edit1);
         EXPECT_EQ(Shown(), QStringList{"OC90"});
 
-        const QStringList titles = {"Артикул",     "Поставщик",      "Производитель",
-                                    "Наименование", "Полка",          "Доп.инфо",
-                                    "Наличие",      "Заказ",          "Зак.цена",
-                                    "Прод.цена",    "Сумма",          "Валюта",
-                                    "Дата заказа",  "Заказчик",       "Телефон",
-                                    "Предоплата",   "Дата перезаказа"};
+        const QStringList titles = {"Артикул",        "Поставщик", "Производитель", "Наименование",
+                                    "Полка",          "Доп.инфо",  "Наличие",       "Заказ",
+                                    "Зак.цена",       "Прод.цена", "Сумма",         "Валюта",
+                                    "Дата заказа",    "Заказчик",  "Телефон",       "Предоплата",
+                                    "Дата перезаказа"};
         QStringList shownTitles;
         for (int c = 0; c < list->IBQuery9->columnCount(); ++c)
             if (!list->DBGrid1->isColumnHidden(c))
@@ -183,14 +182,14 @@ TEST_F(OrdersWindowTest, OpensOnTheCurrentMonthWithTheColumnsOfAnOrder) {
 // The month runs from its first to its last day, February to the 29th in a leap year; a month
 // chosen, a year typed and a step of the year's up-down each run the month query.
 TEST_F(OrdersWindowTest, TheMonthRunsFromItsFirstToItsLastDay) {
-    for (const auto& [day, code] : std::vector<std::pair<QDate, const char*>>{
-             {QDate(2024, 1, 31), "J31"},
-             {QDate(2024, 2, 1), "F01"},
-             {QDate(2024, 2, 29), "F29"},
-             {QDate(2024, 3, 1), "M01"},
-             {QDate(2023, 2, 28), "F28"},
-             {QDate(2023, 3, 1), "M23"},
-             {QDate(2025, 12, 31), "D31"}})
+    for (const auto& [day, code] :
+         std::vector<std::pair<QDate, const char*>>{{QDate(2024, 1, 31), "J31"},
+                                                    {QDate(2024, 2, 1), "F01"},
+                                                    {QDate(2024, 2, 29), "F29"},
+                                                    {QDate(2024, 3, 1), "M01"},
+                                                    {QDate(2023, 2, 28), "F28"},
+                                                    {QDate(2023, 3, 1), "M23"},
+                                                    {QDate(2025, 12, 31), "D31"}})
         Store({code, "Деталь", "Иванов", day});
     struct Case {
         const char* month;
@@ -198,9 +197,8 @@ TEST_F(OrdersWindowTest, TheMonthRunsFromItsFirstToItsLastDay) {
         QStringList codes;
     };
     const Case cases[] = {
-        {"Февраль", 2024, {"F01", "F29"}}, {"Февраль", 2023, {"F28"}},
-        {"Март", 2023, {"M23"}},           {"Январь", 2024, {"J31"}},
-        {"Декабрь", 2025, {"D31"}},        {"Июнь", 2024, {}},
+        {"Февраль", 2024, {"F01", "F29"}}, {"Февраль", 2023, {"F28"}}, {"Март", 2023, {"M23"}},
+        {"Январь", 2024, {"J31"}},         {"Декабрь", 2025, {"D31"}}, {"Июнь", 2024, {}},
     };
     MessageRecorder messages;
     Open([&] {
@@ -232,7 +230,7 @@ TEST_F(OrdersWindowTest, SearchFindsByItsFiveColumnsAndNotByThePhone) {
     MessageRecorder messages;
     Open([&] {
         const std::pair<QString, QStringList> cases[] = {
-            {"\"Ромашка\"", {"OC90"}}, {"запч", {"SP77"}}, {"свеч", {"SP77"}},
+            {"\"Ромашка\"", {"OC90"}}, {"запч", {"SP77"}},        {"свеч", {"SP77"}},
             {"c9", {"OC90"}},          {"KNE", {"OC90", "SP77"}},
         };
         for (const auto& [text, codes] : cases) {
@@ -291,16 +289,15 @@ TEST_F(OrdersWindowTest, TheExportWritesTheShownOrders) {
     SetSheetExportFolder(QString());
     ASSERT_EQ(platform.openedDocuments().size(), 2);
 
-    const QStringList titles = {"Код товара", "Поставщик",   "Производитель", "Наименование",
-                                "Автомобиль", "Аналоги",     "Наличие",       "Заказ",
-                                "Зак.цена",   "Прод.цена",   "Сумма",         "Ед.оплаты",
-                                "Дата заказа", "Заказчик",   "Телефон",       "Предоплата",
-                                "Дата повт.заказа"};
+    const QStringList titles = {
+        "Код товара",  "Поставщик", "Производитель", "Наименование", "Автомобиль",      "Аналоги",
+        "Наличие",     "Заказ",     "Зак.цена",      "Прод.цена",    "Сумма",           "Ед.оплаты",
+        "Дата заказа", "Заказчик",  "Телефон",       "Предоплата",   "Дата повт.заказа"};
     const int widths[] = {25, 30, 30, 35, 35, 55, 10, 10, 10, 10, 10, 10, 13, 25, 25, 12, 16};
-    const QStringList values = {"0123",  "Автодеталь", "Knecht", "Фильтр масляный", "A1",
-                                "W712,", "5",          "2",      "0",               "50",
-                                "1250.5", "Лей",       "01.03.2024", "Иванов",      "555",
-                                "10",    "08.03.2024"};
+    const QStringList values = {
+        "0123", "Автодеталь", "Knecht",    "Фильтр масляный", "A1",  "W712,",      "5",
+        "2",    "0",          "50",        "1250.5",          "Лей", "01.03.2024", "Иванов",
+        "555",  "10",         "08.03.2024"};
     const QSet<int> numbers = {6, 7, 8, 9, 10, 15};
     for (int file = 0; file < 2; ++file) {
         SCOPED_TRACE(file == 0 ? "purchase prices hidden" : "purchase prices shown");
@@ -472,8 +469,8 @@ TEST_F(OrdersWindowTest, TheCardChangesTheCurrentOrder) {
         Clerk::Key(Qt::Key_A, Qt::ControlModifier);
         Clerk::Type("7");
         // The up-down steps from the count typed.
-        Clerk::Click(c.UpDown1->mapToGlobal(QPoint(c.UpDown1->width() / 2,
-                                                   c.UpDown1->height() / 4)));
+        Clerk::Click(
+            c.UpDown1->mapToGlobal(QPoint(c.UpDown1->width() / 2, c.UpDown1->height() / 4)));
         EXPECT_EQ(c.Edit4->text(), "8");
         messages.expectInfo("Информация", "Изменение сохранены");
         Clerk::Click(c.SpeedButton2);
@@ -495,7 +492,7 @@ TEST_F(OrdersWindowTest, ARefusedSaveKeepsTheCard) {
     onCard = [&](TForm26& c) {
         Clerk::Retype(c.Edit7, huge);
         messages.expectError(c.windowTitle() == "Новый заказ" ? "Ошибка сохранения нового заказа"
-                                                               : "Ошибка изменения заказа");
+                                                              : "Ошибка изменения заказа");
         Clerk::Click(c.SpeedButton2);
         messages.verify();
         EXPECT_TRUE(c.isVisible());

@@ -123,8 +123,8 @@ TEST_F(QuickOrderTest, OrdersTheMainWindowsCurrentGoodsRow) {
         EXPECT_EQ(w.Edit9->text(), "30");
         Clerk::Retype(w.Edit8, "12.5");
         EXPECT_EQ(w.Edit9->text(), "37,5");
-        Clerk::Click(w.UpDown1->mapToGlobal(QPoint(w.UpDown1->width() / 2,
-                                                   w.UpDown1->height() / 4)));
+        Clerk::Click(
+            w.UpDown1->mapToGlobal(QPoint(w.UpDown1->width() / 2, w.UpDown1->height() / 4)));
         EXPECT_EQ(w.Edit11->text(), "4");
         EXPECT_EQ(w.Edit9->text(), "50");
         Clerk::Retype(w.Edit12, "555-01");
@@ -264,8 +264,7 @@ TEST_F(QuickOrderTest, TheSaleWindowAndTheQuickOrderAddToEachOthersOrder) {
         Clerk::Retype(w.Edit13, "15");
         SaveFor(w, "ИВАНОВ");
     });
-    EXPECT_EQ(Orders({"ZAMOVNIK", "ZAMCOUNT", "PSUMA", "SUMA"}),
-              QStringList{"ИВАНОВ|5|15|80"});
+    EXPECT_EQ(Orders({"ZAMOVNIK", "ZAMCOUNT", "PSUMA", "SUMA"}), QStringList{"ИВАНОВ|5|15|80"});
 
     messages.expectInfo("Информация", "Свеча зажигания SP77 добавлен в заказы");
     OrderFromGoods("5", [&](TForm25& w) { SaveFor(w, "Петров"); });
