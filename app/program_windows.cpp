@@ -2,6 +2,7 @@
 
 #include "core/shop/data_module.h"
 #include "core/shop/incoming_invoice_print.h"
+#include "core/shop/orders_print.h"
 #include "core/shop/stock_issue_print.h"
 #include "core/startup/login_window.h"
 #include "core/startup/progress_window.h"
@@ -18,6 +19,7 @@
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "documents/incoming_invoice_layout.h"
+#include "documents/orders_layout.h"
 #include "documents/sales_receipt_window.h"
 #include "documents/stock_issue_layout.h"
 #include "sales/basket_add_window.h"
@@ -26,6 +28,9 @@
 #include "sales/debts_window.h"
 #include "sales/expenses_window.h"
 #include "sales/issue_line_card_window.h"
+#include "sales/order_card_window.h"
+#include "sales/orders_window.h"
+#include "sales/quick_order_window.h"
 #include "sales/sale_window.h"
 #include "sales/sales_journal_window.h"
 #include "sales/sellers_window.h"
@@ -77,6 +82,7 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm8>(8);
     Add<TForm9>(9);
     Add<TForm10>(10);
+    Add<TForm12>(12);
     Add<TForm13>(13);
     auto& basket = Add<TForm14>(14);
     // The shutdown saves the basket the clerk sees.
@@ -93,7 +99,12 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     // The invoice printout only shows a preview: no window, so nothing lies over the main one.
     invoicePrintout_ = std::make_unique<TForm24>();
     SetIncomingInvoicePrinter(invoicePrintout_.get());
+    Add<TForm25>(25);
+    Add<TForm26>(26);
     Add<TForm27>(27);
+    // Nor does the orders printout.
+    ordersPrintout_ = std::make_unique<TForm28>();
+    SetOrdersPrinter(ordersPrintout_.get());
     Add<TForm29>(29, dataModule);
     Add<TForm31>(31);
     Add<TForm33>(33);
@@ -140,11 +151,13 @@ ProgramWindows::~ProgramWindows() {
     GetStartupHooks().loadMarkup = {};
     SetIncomingInvoicePrinter(nullptr);
     SetStockIssuePrinter(nullptr);
+    SetOrdersPrinter(nullptr);
     Forms::Clear();
     // Children before their parent, the last made first.
     while (!forms_.empty())
         forms_.pop_back();
     invoicePrintout_.reset();
     issuePrintout_.reset();
+    ordersPrintout_.reset();
     main_.reset();
 }

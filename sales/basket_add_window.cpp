@@ -3,6 +3,7 @@
 #include "core/base/number_text.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
+#include "core/ui/small_widgets.h"
 #include "core/windows/main_window.h"
 #include "sales/basket_window.h"
 
@@ -20,11 +21,7 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent) {
     Label2 = new QLabel(this);
     Edit1 = new QLineEdit("1", this);
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Edit1));
-    UpDown1 = new QSpinBox(this);
-    UpDown1->setRange(1, 999);
-    UpDown1->setFixedWidth(18);
-    UpDown1->setFocusPolicy(Qt::NoFocus);
-    UpDown1->setToolTip("Увеличить/уменьшить");
+    UpDown1 = UpDownControl(1, 999, "Увеличить/уменьшить", this);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setText("Добавить");
     SpeedButton1->setToolTip("Добавить в корзину");

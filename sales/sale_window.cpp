@@ -17,8 +17,8 @@
 #include "core/windows/document_opening.h"
 #include "core/windows/main_window.h"
 #include "core/windows/stock_operation_wait.h"
+#include "sales/order_merge.h"
 #include "sales/sale_amounts.h"
-#include "sales/sale_order.h"
 #include "sales/sale_posting.h"
 #include "sales/till_receipt.h"
 
@@ -41,15 +41,6 @@ constexpr int FormSalesReceipt = 62;
 constexpr int FormInvoice = 54;
 constexpr int FormWaybill = 56;
 
-QSpinBox* UpDown(QWidget* parent) {
-    auto* box = new QSpinBox(parent);
-    box->setRange(1, 999);
-    box->setFixedWidth(18);
-    box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
 bool BlankDiscount(const QString& text) {
     return text.isEmpty() || text == " ";
 }
@@ -70,7 +61,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     Edit4 = ReadOnlyEdit(this);
     Edit5 = ReadOnlyEdit(this);
     Edit6 = new QLineEdit(this);
-    UpDown1 = UpDown(this);
+    UpDown1 = UpDownControl(1, 999, QString(), this);
     Edit7 = new QLineEdit(this);
     Edit8 = new QLineEdit(this);
     DateTimePicker1 = new QDateEdit(this);
@@ -78,8 +69,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setToolTip("Укажите дату продажи");
     Edit9 = new QLineEdit(this);
-    UpDown2 = UpDown(this);
-    UpDown2->setToolTip("Увеличит/уменьшить");
+    UpDown2 = UpDownControl(1, 999, "Увеличит/уменьшить", this);
     Edit10 = new QLineEdit(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
@@ -451,22 +441,40 @@ QStringList TForm5::ReceiptText() {
 }
 
 void TForm5::SpeedButton5Click() {
-    SaleOrder order;
-    order.code = Edit2->text();
-    order.supplier = supplier_;
-    order.brand = Edit4->text();
-    order.name = Edit3->text();
-    order.shelf = shelf_;
-    order.analogues = analogues_;
-    order.stock = Number(Edit5);
-    order.quantity = Number(Edit9);
-    order.purchasePrice = purchasePrice_;
-    order.price = Number(Edit7);
-    order.client = ComboBox1->currentText();
+    const QDate today = Today();
+    const Decimal price = Number(Edit7);
+    const Decimal quantity = Number(Edit9);
+    OrderAddition order;
+    OrderValues& v = order.values;
+    v[OrderCode] = Edit2->text();
+    v[OrderSupplier] = supplier_;
+    v[OrderBrand] = Edit4->text();
+    v[OrderName] = Edit3->text();
+    v[OrderShelf] = shelf_;
+    v[OrderAnalogues] = analogues_;
+    v[OrderStock] = Number(Edit5);
+    v[OrderQuantity] = quantity;
+    v[OrderPurchasePrice] = purchasePrice_;
+    v[OrderPrice] = price;
+    v[OrderCurrency] = QStringLiteral("Лей");
+    v[OrderDate] = today;
+    v[OrderCustomer] = ComboBox1->currentText();
+    v[OrderPhone] = QString("");
+    v[OrderPrepayment] = Decimal();
+    v[OrderReorderDate] = today;
+    // An order found is ordered again today: the day of this sale becomes its re-order date.
+    order.replaceReorderDate = true;
     try {
-        ShowInfo("Информация", OrderFromSale(Forms::DataModule().IBDatabase1, order));
+        v[OrderSum] = price * quantity;
+        OrderMerge merge = OrderMerge::Added;
+        if (!WaitStockOperation(this, "Заказ", "Идет запись заказа...",
+                                [&](Database& db) { merge = MergeOrder(db, order); }))
+            return;
+        ShowInfo("Информация", OrderMergeText(v, merge));
     } catch (const OrderError& e) {
-        ShowError(e.caption(), e.message());
+        ShowError(e.merging() ? "Ошибка обновления кол.в заказе из продаж;"
+                              : "Ошибка добавления в заказы из продаж",
+                  e.message());
     } catch (const AppError& e) {
         ShowError("Ошибка добавления в заказы из продаж", e.message());
     }

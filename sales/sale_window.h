@@ -16,7 +16,7 @@ class QToolButton;
 
 // The sale window "Продать товар": sells the main window's current goods row. The work is done by
 // sales/sale_posting.h (the sale), sale_amounts.h (sum, RENT), till_receipt.h (check.prn) and
-// sale_order.h (the order); the window reads its fields and shows what came back.
+// order_merge.h (the order); the window reads its fields and shows what came back.
 class TForm5 : public QDialog {
     Q_OBJECT
 public:

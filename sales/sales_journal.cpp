@@ -77,8 +77,7 @@ SheetLayout SalesSheetLayout(int month, int year) {
         {"Прод.цена", 15, number},   {"Сумма продажи", 17, number}, {"Ед.оплаты", 13, text},
         {"Клиент", 20, text},        {"Форма оплаты", 20, text},    {"Склад", 27, text},
         {"Примечание", 24, text}};
-    const QStringList months = MonthNames();
-    const QString monthName = month >= 1 && month <= 12 ? months[month - 1] : QString();
+    const QString monthName = MonthName(month);
     layout.titles = {{0, 1, "Журнал продаж за " + monthName + " " + QString::number(year) + "г."}};
     layout.headerRow = 1;
     return layout;

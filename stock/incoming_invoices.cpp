@@ -87,8 +87,7 @@ SheetLayout InvoicesSheetLayout(int month, int year) {
     layout.columns = {{titles[0], 15, text}, {titles[1], 15, text},
                       {titles[2], 40, text}, {titles[3], 14, CellKind::Number},
                       {titles[4], 12, text}, {titles[5], 15, text}};
-    const QStringList months = MonthNames();
-    const QString monthName = month >= 1 && month <= 12 ? months[month - 1] : QString();
+    const QString monthName = MonthName(month);
     layout.titles = {{0, 1,
                       QStringLiteral("Приходные накладные за ") + monthName + " " +
                           QString::number(year) + QStringLiteral("г.")}};

@@ -9,6 +9,10 @@ QStringList MonthNames() {
     };
 }
 
+QString MonthName(int month) {
+    return month >= 1 && month <= 12 ? MonthNames()[month - 1] : QString();
+}
+
 QDate MonthFirstDay(int month, int year) {
     if (month < 1 || month > 12)
         return {};

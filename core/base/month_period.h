@@ -10,6 +10,8 @@
 
 // "Январь" .. "Декабрь", in calendar order; entry i is month i + 1.
 QStringList MonthNames();
+// The name of month 1 to 12; the empty text for any other number.
+QString MonthName(int month);
 
 QDate MonthFirstDay(int month, int year);
 QDate MonthLastDay(int month, int year);

@@ -180,6 +180,13 @@ void StockMovement::lockKeys(const std::vector<GoodsItemKey>& keys) {
     waitingFor_ = -1;
 }
 
+void StockMovement::lockKey(const QStringList& parts) {
+    QStringList compared;
+    for (const QString& part : parts)
+        compared << ComparedText(part);
+    takeKey(Digest(compared));
+}
+
 // --- Goods rows ----------------------------------------------------------------------------------
 
 std::optional<GoodsItemKey> StockMovement::readKey(qint64 id) {

@@ -127,6 +127,10 @@ public:
     // so no two add the same item. Call it before any lockItems; add() refuses an item whose key
     // was not taken.
     void lockKeys(const std::vector<GoodsItemKey>& keys);
+    // The same for something other than a goods item that the movement may add (a customer's
+    // order of an item): `parts`, a kind first and then its texts, each compared as
+    // ComparedText compares it.
+    void lockKey(const QStringList& parts);
 
     // Finds the goods row of each of `keys` (the one of the lowest ID, should an older database
     // hold several) and locks those rows and the rows `ids`, all in ascending ID order. A row

@@ -9,6 +9,8 @@
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/debts_window.h"
+#include "sales/orders_window.h"
+#include "sales/quick_order_window.h"
 #include "sales/sale_window.h"
 #include "sales/sales_journal_window.h"
 #include "stock/incoming_invoice_window.h"
@@ -212,6 +214,41 @@ TEST_F(MenuWindowsTest, TheListWindowsOpenFromTheirMenusAndShowTheirRows) {
         Clerk::ChooseMenu(Main().menuBar(), c.menu);
         EXPECT_GE(driver.count(), 1u);
     }
+}
+
+// An order taken from the goods list's context menu, found in the orders list.
+TEST_F(MenuWindowsTest, AnOrderFromTheGoodsListShowsInTheOrdersList) {
+    auto* quick = Forms::As<TForm25>(25);
+    auto* orders = Forms::As<TForm12>(12);
+    const int row = RowWithStock();
+    Clerk::ClickCell(Main().DBGrid1, row, 2);
+    const QString code = Main().CurrentGoodsRow().value()["ZCODE"].toText();
+    MessageRecorder messages(MessageRecorder::Mode::Lenient);
+    {
+        ModalDriver driver([&](QWidget* shown) {
+            ASSERT_EQ(shown, quick);
+            EXPECT_EQ(quick->Edit2->text(), code);
+            Clerk::Type("2");
+            Clerk::Key(Qt::Key_Return);
+            Clerk::Type("Заказчик из теста");
+            Clerk::Click(quick->SpeedButton1);
+            EXPECT_FALSE(quick->isVisible());
+        });
+        Clerk::ContextMenuCell(Main().DBGrid1, row, 2, {"Товар", "Заказать"});
+        EXPECT_EQ(driver.count(), 1u);
+    }
+    ModalDriver driver([&](QWidget* shown) {
+        ASSERT_EQ(shown, orders);
+        Clerk::Retype(orders->Edit1, "Заказчик из теста");
+        Clerk::Key(Qt::Key_Return);
+        ASSERT_EQ(orders->DBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(orders->CurrentRow().value()["ZCODE"].toText(), code);
+        EXPECT_EQ(orders->CurrentRow().value()["ZAMCOUNT"].toText(), "2");
+        Clerk::Key(Qt::Key_Escape);
+        EXPECT_FALSE(orders->isVisible());
+    });
+    Clerk::ChooseMenu(Main().menuBar(), {"Товар", "Заказы"});
+    EXPECT_EQ(driver.count(), 1u);
 }
 
 } // namespace

@@ -408,7 +408,7 @@ TEST_F(BasketWindowTest, TotalAndExport) {
 
 namespace {
 
-// An order window that takes its mode, standing in for the one to come.
+// An order window that takes its mode, standing in for the quick order window.
 class OrderStandIn : public QDialog, public FormMode {
 public:
     void SetFormMode(int m) override { mode = m; }

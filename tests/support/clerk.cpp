@@ -340,11 +340,13 @@ void ChooseMenu(QWidget* opener, QMenu* menu, const QStringList& path) {
     PressAt(centre, Qt::LeftButton, Clicks::One);
 }
 
-void ContextMenu(QWidget* widget, const QStringList& path) {
+namespace {
+
+// A right click at `at` on `widget` and the items of `path` in the menu that opens.
+void ContextMenuAt(QWidget* widget, QPoint at, const QStringList& path) {
     // The menu is made when it opens, and runs in a loop of its own inside the press.
-    const QPoint centre = CentreOf(widget);
-    ExpectLandsOn(widget, centre);
-    HoverAt(centre);
+    ExpectLandsOn(widget, at);
+    HoverAt(at);
     QTimer::singleShot(0, widget, [path] {
         QMenu* menu = nullptr;
         if (!QTest::qWaitFor(
@@ -357,7 +359,17 @@ void ContextMenu(QWidget* widget, const QStringList& path) {
         }
         ClickItems(menu, path);
     });
-    PressAt(centre, Qt::RightButton, Clicks::One);
+    PressAt(at, Qt::RightButton, Clicks::One);
+}
+
+} // namespace
+
+void ContextMenu(QWidget* widget, const QStringList& path) {
+    ContextMenuAt(widget, CentreOf(widget), path);
+}
+
+void ContextMenuCell(QAbstractItemView* view, int row, int column, const QStringList& path) {
+    ContextMenuAt(view, CellCentre(view, row, column), path);
 }
 
 void ChooseFromList(QComboBox* box, const QString& item) {
@@ -378,7 +390,13 @@ void ChooseFromList(QComboBox* box, const QString& item) {
         box->hidePopup();
         return;
     }
+    // A list opened by a press takes no release for a double-click time (so that a press, a drag
+    // and a release choose an item); the clerk, who reads the list first, clicks later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     ClickCell(list, row, box->modelColumn());
+    // The list closes a moment after the click; a click meanwhile would only close it.
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
+        ADD_FAILURE() << "the list of " << Describe(box) << " stayed open";
 }
 
 void Settle() {

@@ -69,6 +69,8 @@ void ChooseMenu(QMenuBar* bar, const QStringList& path);
 void ChooseMenu(QWidget* opener, QMenu* menu, const QStringList& path);
 // A right click on `widget` and the items of `path` in the context menu that opens.
 void ContextMenu(QWidget* widget, const QStringList& path);
+// The same on a cell of a grid, scrolled into view first.
+void ContextMenuCell(QAbstractItemView* view, int row, int column, const QStringList& path);
 // Opens the box's list by a click on its arrow and clicks the entry `item` there.
 void ChooseFromList(QComboBox* box, const QString& item);
 
