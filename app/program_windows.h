@@ -7,13 +7,14 @@
 class TDataModule11;
 class TForm1;
 class TForm24;
+class TagSheetPrinter;
 
 // Every window of the program, made once in the order of their numbers, registered with Forms
 // and kept until this object ends: windows are shown and hidden, never destroyed. The main window
 // comes first and is every other window's parent. What the start-up and the invoice window take
 // from windows of other folders (the basket saved at exit, the markup loaded at start, the
-// invoice printout) is handed over here too. The program's main makes one; so do the tests that
-// walk every window.
+// invoice printout, the tag sheets) is handed over here too. The program's main makes one; so do
+// the tests that walk every window.
 class ProgramWindows {
 public:
     explicit ProgramWindows(TDataModule11& dataModule);
@@ -32,4 +33,5 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_; // the others, in the order made
     std::vector<int> numbers_;
     std::unique_ptr<TForm24> invoicePrintout_;
+    std::unique_ptr<TagSheetPrinter> tagPrinter_;
 };

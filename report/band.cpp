@@ -77,6 +77,14 @@ void Band::picture(const QRectF& box, const QImage& picture) {
     items_.push_back(std::move(item));
 }
 
+void Band::fill(const QRectF& box, const QColor& color) {
+    PageItem item;
+    item.kind = ItemKind::Fill;
+    item.rect = box;
+    item.penColor = color;
+    items_.push_back(std::move(item));
+}
+
 double Band::height() const {
     double bottom = height_;
     for (const PageItem& item : items_)

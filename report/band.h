@@ -14,6 +14,7 @@ public:
     void line(QPointF from, QPointF to, double penWidth = 0.2, const QColor& color = Qt::black);
     void frame(const QRectF& box, double penWidth = 0.2, const QColor& color = Qt::black);
     void picture(const QRectF& box, const QImage& picture);
+    void fill(const QRectF& box, const QColor& color = Qt::black);
 
     void setHeight(double height) { height_ = height; }
     double height() const;
