@@ -29,6 +29,9 @@ GoodsSelectionBox::GoodsSelectionBox(const QString& title, const QString& allCap
     RadioButton2 = new QRadioButton("Группа товаров:", this);
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName("ComboBox2");
+    // Goods names run long ("Щетка стеклоочистителя 600мм").
+    ComboBox2->setMinimumContentsLength(26);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->addRow(RadioButton2, ComboBox2);
 
     connect(ComboBox1, &QComboBox::activated, this, [this] { emit changed(); });

@@ -56,15 +56,14 @@ TForm68::TForm68(QWidget* parent) : QDialog(parent) {
     SpeedButton3 = TextButton("Удалить из списка", "Удалить из списка", this);
     SpeedButton4 = TextButton("Поиск товара", "Поиск товара", this);
     SpeedButton5 = TextButton("Очистить список ценников", "Очистить список ценников", this);
+    for (QToolButton* button :
+         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
+        commands->addWidget(button);
+    commands->addStretch();
     SpeedButton6 = TextButton("Печать ценников", "Печать ценников", this);
     SpeedButton7 = TextButton("Сохранить ценники", "Сохранить ценники", this);
     SpeedButton8 = TextButton("Экспорт ценников в Ms Excel", "Экспорт ценников в Ms Excel", this);
     SpeedButton9 = TextButton("Открыть ценники", "Открыть ценники", this);
-    for (QToolButton* button :
-         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
-          SpeedButton7, SpeedButton8, SpeedButton9})
-        commands->addWidget(button);
-    commands->addStretch();
     // Kept as the shop knows them, without a command behind them yet.
     for (QToolButton* button : {SpeedButton7, SpeedButton8, SpeedButton9})
         button->setEnabled(false);
@@ -99,6 +98,7 @@ TForm68::TForm68(QWidget* parent) : QDialog(parent) {
     CheckBox3->setToolTip("Печатать штрих-код товара на каждом ценнике");
     printLayout->addWidget(CheckBox3, 0, Qt::AlignLeft);
     printLayout->addStretch();
+    printLayout->addWidget(SpeedButton6, 0, Qt::AlignLeft);
     top->addWidget(print);
 
     ListView1 = new QTreeWidget(this);
@@ -109,6 +109,11 @@ TForm68::TForm68(QWidget* parent) : QDialog(parent) {
     ListView1->setColumnHidden(BarcodeColumn, true);
     ListView1->header()->resizeSection(NameColumn, 280);
     layout->addWidget(ListView1, 1);
+    auto* files = new QHBoxLayout;
+    layout->addLayout(files);
+    for (QToolButton* button : {SpeedButton7, SpeedButton8, SpeedButton9})
+        files->addWidget(button);
+    files->addStretch();
 
     connect(Selection, &GoodsSelectionBox::changed, this, [this] { RefillList(); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { RefillList(); });

@@ -155,11 +155,13 @@ void TForm69::SpeedButton1Click() {
         ShowWarning("Внимание", "Код товара не найден");
         return;
     }
+    // The article as stored, whatever letter case it was typed in.
+    Edit1->setText((*goods)["ZCODE"].toText());
     ComboBox1->setEditText((*goods)["ZNAME"].toText());
     ComboBox2->setEditText((*goods)["ZBRAND"].toText());
     ComboBox3->setEditText((*goods)["ZAUTO"].toText());
     Edit2->setText(AmountToText(prices.sale));
-    foundCode_ = code;
+    foundCode_ = Edit1->text();
     barcode_ = (*goods)["ZSHTRIHCODE"].toText();
 }
 

@@ -64,7 +64,7 @@ TEST_F(PriceWindowsTest, TagEntryFindsTheItemByCodeAtItsLeiPrice) {
     ASSERT_EQ(driver.count(), 1u);
     EXPECT_FALSE(entry->isVisible());
     EXPECT_EQ(TagRows(*tags),
-              (std::vector<QStringList>{{"Фильтр масляный", "Mann", "w712", "A2", "175", ""}}));
+              (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "175", ""}}));
 }
 
 TEST_F(PriceWindowsTest, TagEntryRefusesAnUnknownCodeAndEmptyInputsInOrder) {
