@@ -81,11 +81,12 @@ void TForm64::SpeedButton1Click() {
 }
 
 void TForm64::SpeedButton2Click() {
-    if (!Selection->Complete())
+    if (const QString missing = Selection->Missing(); !missing.isEmpty()) {
+        ShowError("Ошибка", missing);
         return;
+    }
     const GoodsSelection selection = Selection->Selection();
     SheetLayout layout = GoodsSheetLayout();
-    layout.sheetName = "Список товара";
     layout.titles = {{0, 1, GoodsListSheetTitle(selection, Today())}};
     layout.headerRow = 1;
     const GoodsStatement statement = GoodsListStatement(selection);

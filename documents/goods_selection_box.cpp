@@ -67,7 +67,10 @@ GoodsSelection GoodsSelectionBox::Selection() const {
     return selection;
 }
 
-bool GoodsSelectionBox::Complete() const {
-    return ComboBox1->currentIndex() >= 0 &&
-           (!RadioButton2->isChecked() || ComboBox2->currentIndex() >= 0);
+QString GoodsSelectionBox::Missing() const {
+    if (ComboBox1->currentIndex() < 0)
+        return QStringLiteral("Выберите склад!");
+    if (RadioButton2->isChecked() && ComboBox2->currentIndex() < 0)
+        return QStringLiteral("Выберите группу товаров!");
+    return {};
 }

@@ -27,8 +27,9 @@ public:
     // with its first letter upper-case. Throws DbError.
     void Fill(Database& db);
     GoodsSelection Selection() const;
-    // Export needs a warehouse and, in group mode, a name.
-    bool Complete() const;
+    // What an export still needs, empty when nothing: "Выберите склад!", or in group mode
+    // "Выберите группу товаров!".
+    QString Missing() const;
 
 signals:
     void changed();

@@ -198,8 +198,10 @@ void TForm66::SpeedButton1Click() {
 }
 
 void TForm66::SpeedButton2Click() {
-    if (!Selection->Complete())
+    if (const QString missing = Selection->Missing(); !missing.isEmpty()) {
+        ShowError("Ошибка", missing);
         return;
+    }
     std::vector<PriceListLine> lines;
     if (!Read(lines))
         return;

@@ -89,12 +89,12 @@ TForm69::TForm69(QWidget* parent) : QDialog(parent) {
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-    // Enter moves on from field to field; in the code it first finds the item; in the price it
-    // saves.
+    // Enter moves on from field to field; in the code it finds the item and moves on once found
+    // (an unknown code stays to be corrected); in the price it saves.
     EnterMovesOn({ComboBox1, ComboBox2}, [this] { Edit1->setFocus(); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
-        SpeedButton1Click();
-        ComboBox3->setFocus();
+        if (SpeedButton1Click())
+            ComboBox3->setFocus();
     });
     EnterMovesOn({ComboBox3, Edit2}, [this] { BitBtn1Click(); });
 }
@@ -135,10 +135,10 @@ void TForm69::FormShow() {
     ComboBox1->setFocus();
 }
 
-void TForm69::SpeedButton1Click() {
+bool TForm69::SpeedButton1Click() {
     const QString code = Edit1->text();
     if (code.isEmpty())
-        return;
+        return false;
     std::optional<Row> goods;
     LeiPrices prices;
     try {
@@ -149,11 +149,11 @@ void TForm69::SpeedButton1Click() {
             prices = GoodsPricesInLei(db(), *goods);
     } catch (const DbError& e) {
         ShowError("Ошибка", e.message());
-        return;
+        return false;
     }
     if (!goods || (*goods)["ZCODE"].toText().toUpper() != code.toUpper()) {
         ShowWarning("Внимание", "Код товара не найден");
-        return;
+        return false;
     }
     // The article as stored, whatever letter case it was typed in.
     Edit1->setText((*goods)["ZCODE"].toText());
@@ -163,6 +163,7 @@ void TForm69::SpeedButton1Click() {
     Edit2->setText(AmountToText(prices.sale));
     foundCode_ = Edit1->text();
     barcode_ = (*goods)["ZSHTRIHCODE"].toText();
+    return true;
 }
 
 void TForm69::BitBtn1Click() {

@@ -34,7 +34,8 @@ public:
     void SetTagList(TForm68* list) { list_ = list; }
 
     void FormShow();
-    void SpeedButton1Click(); // the goods item of the code
+    // The goods item of the code into the inputs; false when the code is empty or unknown.
+    bool SpeedButton1Click();
     void BitBtn1Click();
 
 protected:

@@ -16,9 +16,14 @@ TextStyle Style(double size, bool bold, Qt::Alignment alignment = Qt::AlignLeft)
     return style;
 }
 
-// A label's text; a blank where there is none.
-QString Label(const QString& text) {
-    return text.isEmpty() ? QStringLiteral(" ") : text;
+// A label's text within its width; a blank where there is none.
+QString Label(const QString& text, const TextStyle& style, double width) {
+    return text.isEmpty() ? QStringLiteral(" ") : ElidedText(text, style, width);
+}
+
+// One line of a tag, cut to its box.
+void TagLine(Band& band, const QRectF& box, const QString& text, const TextStyle& style) {
+    band.text(box, Label(text, style, box.width()), style);
 }
 
 ReportOptions Sheet(int columns, int rows) {
@@ -51,16 +56,16 @@ ReportOptions TForm19::options() const {
 
 void TForm19::fillTag(Band& band, const PriceTag& tag) {
     const double w = FortyWidth - 2;
-    band.text({1, 0.8, w, 3.6}, Label(tag.name), Style(8, true));
-    band.text({1, 4.4, w, 3}, Label(tag.brand), Style(7, false));
-    band.text({1, 7.4, w, 3}, Label(tag.code), Style(7, false));
+    TagLine(band, {1, 0.8, w, 3.6}, tag.name, Style(8, true));
+    TagLine(band, {1, 4.4, w, 3}, tag.brand, Style(7, false));
+    TagLine(band, {1, 7.4, w, 3}, tag.code, Style(7, false));
     const QString price = tag.price + " Лей";
     if (barcodes()) {
-        band.text({1, 10.2, w, 4.6}, price, Style(11, true, Qt::AlignRight));
+        TagLine(band, {1, 10.2, w, 4.6}, price, Style(11, true, Qt::AlignRight));
         DrawTagBarcode(band, EncodeTagBarcode(tag.barcode, tag.code),
                        {1, 15, w, FortyHeight - 15.6}, true);
     } else {
-        band.text({1, 13, w, 8}, price, Style(16, true, Qt::AlignRight));
+        TagLine(band, {1, 13, w, 8}, price, Style(16, true, Qt::AlignRight));
     }
 }
 
@@ -70,13 +75,13 @@ ReportOptions TForm18::options() const {
 
 void TForm18::fillTag(Band& band, const PriceTag& tag) {
     const double w = TenWidth - 4;
-    band.text({2, 1, w, 5}, Label(heading_), Style(11, true, Qt::AlignHCenter));
+    TagLine(band, {2, 1, w, 5}, heading_, Style(11, true, Qt::AlignHCenter));
     band.text({2, 6, w, 4}, "Дата: " + day_.toString("dd.MM.yyyy"), Style(8, false));
-    band.text({2, 10.5, w, 5}, Label(tag.name), Style(11, true));
-    band.text({2, 16, w, 4}, Label(tag.brand), Style(9, false));
-    band.text({2, 20.5, w, 4}, Label(tag.code), Style(9, false));
+    TagLine(band, {2, 10.5, w, 5}, tag.name, Style(11, true));
+    TagLine(band, {2, 16, w, 4}, tag.brand, Style(9, false));
+    TagLine(band, {2, 20.5, w, 4}, tag.code, Style(9, false));
     band.text({2, 26, 30, 7}, "Цена за 1шт:", Style(10, false));
-    band.text({32, 25, w - 30, 8}, Label(tag.price) + " Лей", Style(18, true, Qt::AlignRight));
+    TagLine(band, {32, 25, w - 30, 8}, tag.price + " Лей", Style(18, true, Qt::AlignRight));
     if (barcodes())
         DrawTagBarcode(band, EncodeTagBarcode(tag.barcode, tag.code), {2, 35, w, TenHeight - 37},
                        true);

@@ -41,7 +41,7 @@ protected:
 // 10 tags a sheet, 2 across and 5 down: the heading line of config.ini ("Cennik1Row"), "Дата:"
 // and the date, name, maker, article, "Цена за 1шт:" and the price + " Лей", the barcode.
 // Every label of a tag is set, a blank where the tag has no text, so nothing of another tag
-// shows through.
+// shows through. On both sheets a text longer than its tag is cut with "…".
 class TForm18 : public TagSheetLayout {
 public:
     TForm18(std::vector<PriceTag> tags, bool barcodes, QString heading, QDate day)

@@ -40,6 +40,11 @@ double WrappedTextHeight(const QString& text, const TextStyle& style, double wid
     return bounds.height() / dotsPerMm;
 }
 
+QString ElidedText(const QString& text, const TextStyle& style, double width) {
+    const QFontMetricsF metrics(StyleFont(style), &MeasureDevice());
+    return metrics.elidedText(text, Qt::ElideRight, width * MeasureDpi / MmPerInch);
+}
+
 void Band::text(const QRectF& box, const QString& text, const TextStyle& style) {
     PageItem item;
     item.kind = ItemKind::Text;

@@ -213,6 +213,16 @@ TEST(TagSheets, TenTagSheetsBlankTheirLabelsAndEndWithTheTagsLeft) {
                                  "Цена за 1шт:", "10 Лей"}));
 }
 
+TEST(TagSheets, ALongNameIsCutToItsTag) {
+    std::vector<PriceTag> tags = NumberedTags(1);
+    tags[0].name = "Щетка стеклоочистителя бескаркасная зимняя 600 мм с адаптером";
+    TForm19 layout(tags, false);
+    const PreparedReport report = PrepareReport(layout);
+    const QString name = report.pages[0].itemsOf(ItemKind::Text)[0]->text;
+    EXPECT_TRUE(name.startsWith("Щетка стеклоочистителя")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(QChar(0x2026))) << name.toStdString();
+}
+
 TEST(TagBarcode, ValidEan13BecomesEan13AnythingElseCode128) {
     EXPECT_TRUE(IsValidEan13("4006381333931"));
     EXPECT_FALSE(IsValidEan13("4006381333932"));

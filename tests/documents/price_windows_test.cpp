@@ -79,6 +79,7 @@ TEST_F(PriceWindowsTest, TagEntryRefusesAnUnknownCodeAndEmptyInputsInOrder) {
         Clerk::Retype(entry->Edit1, "XX1");
         Clerk::Key(Qt::Key_Return);
         EXPECT_EQ(entry->ComboBox1->currentText(), "");
+        EXPECT_EQ(Clerk::Focus(), entry->Edit1);
         Clerk::Retype(entry->Edit1, "");
         Clerk::Click(entry->BitBtn1);
         EXPECT_EQ(Clerk::Focus(), entry->ComboBox1);
@@ -245,6 +246,12 @@ TEST_F(PriceWindowsTest, PriceListExportsInTheChosenCurrency) {
 // every column from the code to the barcode, text kept as text.
 TEST_F(PriceWindowsTest, GoodsListPrintsAndExportsOneGroup) {
     Open(goodsList.get());
+    Clerk::Click(goodsList->Selection->RadioButton2);
+    MessageRecorder messages;
+    messages.expectError("Ошибка", "Выберите группу товаров!");
+    Clerk::Click(goodsList->SpeedButton2);
+    messages.verify();
+    EXPECT_TRUE(platform.openedDocuments().isEmpty());
     Clerk::ChooseFromList(goodsList->Selection->ComboBox2, "Фильтр масляный");
     const std::vector<Page> pages = PreviewPages(goodsList->SpeedButton1);
     ASSERT_EQ(pages.size(), 1u);
