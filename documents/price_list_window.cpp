@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/shop/data_module.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/small_widgets.h"
@@ -108,6 +109,7 @@ TForm66::TForm66(QWidget* parent) : QDialog(parent) {
         {"Наименование", "Артикул", "Производитель", "Полка", "Кол.", "Цена", "Валюта"});
     ListView1->setToolTip("Дв.клик-Изменить");
     ListView1->header()->resizeSection(0, 260);
+    KeepColumnTitlesWhole(ListView1->header());
     layout->addWidget(ListView1, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/shop/data_module.h"
 #include "core/shop/goods_picker.h"
 #include "core/ui/busy_cursor.h"
+#include "core/ui/column_titles.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/modal.h"
@@ -108,6 +109,7 @@ TForm68::TForm68(QWidget* parent) : QDialog(parent) {
         {"Наименование", "Производитель", "Артикул", "Полка", "Цена", "Штрих-код"});
     ListView1->setColumnHidden(BarcodeColumn, true);
     ListView1->header()->resizeSection(NameColumn, 280);
+    KeepColumnTitlesWhole(ListView1->header());
     layout->addWidget(ListView1, 1);
     auto* files = new QHBoxLayout;
     layout->addLayout(files);
