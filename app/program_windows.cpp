@@ -18,10 +18,15 @@
 #include "core/windows/restore_window.h"
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/goods_list_window.h"
 #include "documents/incoming_invoice_layout.h"
 #include "documents/orders_layout.h"
+#include "documents/price_list_window.h"
+#include "documents/price_tags_window.h"
 #include "documents/sales_receipt_window.h"
 #include "documents/stock_issue_layout.h"
+#include "documents/tag_entry_window.h"
+#include "documents/tag_sheets.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
@@ -123,6 +128,13 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm51>(51);
     Add<TForm52>(52);
     Add<TForm62>(62);
+    Add<TForm64>(64);
+    Add<TForm66>(66);
+    Add<TForm68>(68);
+    Add<TForm69>(69);
+    // The goods receipt prints its tags on the sheets of the tag window.
+    tagPrinter_ = std::make_unique<TagSheetPrinter>();
+    SetPriceTagPrinter(tagPrinter_.get());
     Add<TForm70>(70);
     Add<TForm71>(71);
     Add<TForm72>(72);
@@ -152,6 +164,7 @@ ProgramWindows::~ProgramWindows() {
     SetIncomingInvoicePrinter(nullptr);
     SetStockIssuePrinter(nullptr);
     SetOrdersPrinter(nullptr);
+    SetPriceTagPrinter(nullptr);
     Forms::Clear();
     // Children before their parent, the last made first.
     while (!forms_.empty())
@@ -159,5 +172,6 @@ ProgramWindows::~ProgramWindows() {
     invoicePrintout_.reset();
     issuePrintout_.reset();
     ordersPrintout_.reset();
+    tagPrinter_.reset();
     main_.reset();
 }

@@ -9,13 +9,14 @@ class TForm1;
 class TForm24;
 class TForm28;
 class TForm85;
+class TagSheetPrinter;
 
 // Every window of the program, made once in the order of their numbers, registered with Forms
 // and kept until this object ends: windows are shown and hidden, never destroyed. The main window
 // comes first and is every other window's parent. What the start-up and the invoice window take
 // from windows of other folders (the basket saved at exit, the markup loaded at start, the
-// incoming invoice, orders and stock issue list printouts) is handed over here too. The program's
-// main makes one; so do the tests that walk every window.
+// incoming invoice, orders and stock issue list printouts, the tag sheets) is handed over here
+// too. The program's main makes one; so do the tests that walk every window.
 class ProgramWindows {
 public:
     explicit ProgramWindows(TDataModule11& dataModule);
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<TForm24> invoicePrintout_;
     std::unique_ptr<TForm85> issuePrintout_;
     std::unique_ptr<TForm28> ordersPrintout_;
+    std::unique_ptr<TagSheetPrinter> tagPrinter_;
 };

@@ -40,6 +40,11 @@ double WrappedTextHeight(const QString& text, const TextStyle& style, double wid
     return bounds.height() / dotsPerMm;
 }
 
+QString ElidedText(const QString& text, const TextStyle& style, double width) {
+    const QFontMetricsF metrics(StyleFont(style), &MeasureDevice());
+    return metrics.elidedText(text, Qt::ElideRight, width * MeasureDpi / MmPerInch);
+}
+
 void Band::text(const QRectF& box, const QString& text, const TextStyle& style) {
     PageItem item;
     item.kind = ItemKind::Text;
@@ -74,6 +79,14 @@ void Band::picture(const QRectF& box, const QImage& picture) {
     item.kind = ItemKind::Picture;
     item.rect = box;
     item.picture = picture;
+    items_.push_back(std::move(item));
+}
+
+void Band::fill(const QRectF& box, const QColor& color) {
+    PageItem item;
+    item.kind = ItemKind::Fill;
+    item.rect = box;
+    item.penColor = color;
     items_.push_back(std::move(item));
 }
 

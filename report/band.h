@@ -14,6 +14,7 @@ public:
     void line(QPointF from, QPointF to, double penWidth = 0.2, const QColor& color = Qt::black);
     void frame(const QRectF& box, double penWidth = 0.2, const QColor& color = Qt::black);
     void picture(const QRectF& box, const QImage& picture);
+    void fill(const QRectF& box, const QColor& color = Qt::black);
 
     void setHeight(double height) { height_ = height; }
     double height() const;
@@ -26,5 +27,8 @@ private:
 
 // The height in millimetres that `text` takes when wrapped into `width` millimetres.
 double WrappedTextHeight(const QString& text, const TextStyle& style, double width);
+// `text` cut with "…" where it would run past `width` millimetres (a tag's name must not run into
+// the next tag), measured at print resolution.
+QString ElidedText(const QString& text, const TextStyle& style, double width);
 // The font a style names, at its point size.
 QFont StyleFont(const TextStyle& style);

@@ -27,7 +27,9 @@ struct TextStyle {
     QColor color = Qt::black;
 };
 
-enum class ItemKind { Text, Line, Frame, Picture };
+// Fill: a solid box, such as one bar of a barcode, whose edges the renderer puts on whole dots of
+// the device so that bars of equal width print equally wide.
+enum class ItemKind { Text, Line, Frame, Picture, Fill };
 
 struct PageItem {
     ItemKind kind = ItemKind::Text;
@@ -35,7 +37,7 @@ struct PageItem {
     QRectF rect;
     QString text;
     TextStyle style;
-    // Lines and frames.
+    // Lines and frames; a fill's colour is penColor.
     double penWidth = 0.2;
     QColor penColor = Qt::black;
     QImage picture;

@@ -29,6 +29,19 @@ void DrawPicture(QPainter& painter, const QRectF& box, const QImage& picture) {
     painter.drawImage(target, picture);
 }
 
+// Both edges on whole dots: a bar 4 dots wide stays 4 dots wide wherever it lies, where a
+// smoothed edge would grey one dot and a scanner reads the bar as wider or narrower.
+void FillOnDots(QPainter& painter, const QRectF& box, const QColor& color) {
+    const QPoint topLeft(qRound(box.left()), qRound(box.top()));
+    const QPoint bottomRight(qRound(box.right()), qRound(box.bottom()));
+    if (bottomRight.x() <= topLeft.x() || bottomRight.y() <= topLeft.y())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(topLeft, bottomRight - QPoint(1, 1)), color);
+    painter.restore();
+}
+
 } // namespace
 
 void RenderPage(const Page& page, QPainter& painter) {
@@ -63,6 +76,9 @@ void RenderPage(const Page& page, QPainter& painter) {
         }
         case ItemKind::Picture:
             DrawPicture(painter, scale.map(item.rect), item.picture);
+            break;
+        case ItemKind::Fill:
+            FillOnDots(painter, scale.map(item.rect), item.penColor);
             break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/number_text.h"
 #include "core/db/decimal.h"
 
 #include <QString>
@@ -21,6 +22,3 @@ QString SaleRent(Decimal sum, Decimal purchasePrice, Decimal quantity);
 // times the cost: a price typed with too many digits, or a purchase price of next to nothing)
 // refuses the sale before anything is written: the text saying so, nothing when it fits.
 std::optional<QString> RentRefusal(const QString& rent);
-
-// Half to the even neighbour, to whole numbers.
-Decimal RoundHalfEven(Decimal value);

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils python3 python3-openpyxl clang-format
     dpkg-dev desktop-file-utils appstream
+    libzint-dev zbar-tools
     qt6-translations-l10n xvfb xdotool
 )
 

@@ -150,9 +150,6 @@ void TForm2::BuildControls() {
     auto* tags = new QMenu(SpeedButton13);
     Action10Tags = tags->addAction(QStringLiteral("10 ценников"));
     Action40Tags = tags->addAction(QStringLiteral("40 ценников"));
-    // The price-tag reports are not part of the program yet.
-    Action10Tags->setEnabled(false);
-    Action40Tags->setEnabled(false);
     SpeedButton13->setMenu(tags);
     SpeedButton13->setPopupMode(QToolButton::InstantPopup);
 
@@ -263,6 +260,8 @@ void TForm2::BuildControls() {
     connect(SpeedButton9, &QToolButton::clicked, this, &TForm2::SpeedButton9Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &TForm2::SpeedButton10Click);
+    connect(Action10Tags, &QAction::triggered, this, [this] { PrintTags(TagSheet::Ten); });
+    connect(Action40Tags, &QAction::triggered, this, [this] { PrintTags(TagSheet::Forty); });
     connect(SpeedButton11, &QToolButton::clicked, this, &TForm2::SpeedButton11Click);
     connect(SpeedButton12, &QToolButton::clicked, this, &TForm2::SpeedButton12Click);
     connect(SpeedButton15, &QToolButton::clicked, this, &TForm2::SpeedButton15Click);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shop/goods_line_target.h"
+#include "core/shop/price_tag_print.h"
 #include "stock/receipt_draft.h"
 #include "stock/receipt_keys.h"
 #include "stock/receipt_posting.h"
@@ -109,6 +110,8 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
     void Edit2KeyPress(); // Enter in the barcode field
+    // "10 ценников" / "40 ценников": the present lines on the tag sheet's print preview.
+    void PrintTags(TagSheet sheet);
 
 protected:
     void showEvent(QShowEvent* event) override;

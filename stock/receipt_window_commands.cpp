@@ -17,6 +17,7 @@
 #include "stock/booked_invoices.h"
 #include "stock/group_chooser_window.h"
 #include "stock/receipt_goods.h"
+#include "stock/receipt_tags.h"
 #include "stock/receipt_window.h"
 #include "stock/warehouse_picker_window.h"
 
@@ -408,6 +409,20 @@ void TForm2::SpeedButton1Click() {
 void TForm2::SpeedButton10Click() {
     StartCalculator();
     SaveDraft();
+}
+
+void TForm2::PrintTags(TagSheet sheet) {
+    PriceTagPrinter* printer = InstalledPriceTagPrinter();
+    if (!printer)
+        return;
+    CurrencyRates rates;
+    try {
+        rates = ReadCurrencyRates(Db());
+    } catch (const DbError& e) {
+        ShowError(QStringLiteral("Ошибка"), e.message());
+        return;
+    }
+    printer->PreviewTags(ReceiptTags(Lines(), ComboBox3->currentText(), rates), sheet, this);
 }
 
 void TForm2::SpeedButton11Click() {

@@ -35,3 +35,16 @@ QString PadAmountText(const QString& text) {
         return text + u'0';
     return text;
 }
+
+Decimal RoundHalfEven(Decimal value) {
+    const Decimal whole = value.truncated(0);
+    const Decimal rest = (value - whole).abs();
+    const Decimal half = Decimal::fromRaw(Decimal::Unit / 2);
+    const Decimal step = value.isNegative() ? Decimal(-1) : Decimal(1);
+    if (rest > half)
+        return whole + step;
+    if (rest < half)
+        return whole;
+    // Exactly a half: the even one of the two neighbours.
+    return whole.integerPart() % 2 == 0 ? whole : whole + step;
+}

@@ -20,3 +20,7 @@ QString AmountToText(Decimal value);
 // Completes a money text for printing: "5" gives "5,00", "5,5" gives "5,50"; a text with two or
 // more characters (or none) behind the "," comes back as it is.
 QString PadAmountText(const QString& text);
+
+// Half to the even neighbour, to whole numbers: 12,5 gives 12, 13,5 gives 14, -2,5 gives -2
+// (the sale's profitability, the rounded prices of price lists and tags).
+Decimal RoundHalfEven(Decimal value);

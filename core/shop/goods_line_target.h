@@ -21,6 +21,7 @@ struct GoodsLine {
     QString warehouse;                  // ZSKLAD
     QString groups;                     // ZNAMEPHOTOS: group "#" subgroup
     QString currency;                   // ZODOPLATI
+    QString barcode;                    // ZSHTRIHCODE
     Decimal count;                      // ZCOUNT
     Decimal purchasePrice;              // ZZAKCENA
     Decimal salePrice;                  // ZPRODCENA
@@ -66,7 +67,7 @@ public:
     // purchase price (column 6), when the window's markup box is ticked. The markup belongs to the
     // stock subsystem, so the target applies it.
     virtual void ApplyAutoMarkup() {}
-    // The price tags: a new line of the list (caption, then the other columns).
+    // The price tags: a new line of the list: name, maker, article, shelf, price, barcode.
     virtual void AddLine(const QStringList& texts) { (void)texts; }
 
     // The documents: lines for the next showing. The opener hands them over before it shows the

@@ -112,6 +112,8 @@ GoodsLine ReadGoodsLine(const Row& row, const CurrencyRates& rates) {
     line.warehouse = row["ZSKLAD"].toText();
     line.groups = row["ZNAMEPHOTOS"].toText();
     line.currency = row["ZODOPLATI"].toText();
+    if (row.has("ZSHTRIHCODE"))
+        line.barcode = row["ZSHTRIHCODE"].toText();
     line.count = row["ZCOUNT"].toDecimal();
     line.purchasePrice = row["ZZAKCENA"].toDecimal();
     line.salePrice = row["ZPRODCENA"].toDecimal();
@@ -143,8 +145,8 @@ PickResult PickGoods(int mode, const std::optional<GoodsLine>& line, GoodsLineTa
         FillReceiptRow(*line, *target);
         break;
     case PickerMode::PriceTags:
-        target->AddLine(
-            {line->name, line->brand, line->code, line->shelf, AmountToText(line->salePriceInLei)});
+        target->AddLine({line->name, line->brand, line->code, line->shelf,
+                         AmountToText(line->salePriceInLei), line->barcode});
         break;
     default:
         FillDocumentRow(*line, *target);

@@ -37,7 +37,7 @@ echo "$depends"
 # The first three are named by hand (loaded or run, not linked); the rest computed from the
 # program's libraries.
 for needed in firebird3.0-server-core firebird3.0-utils qt6-translations-l10n libfbclient2 \
-    libqt6widgets6 libqt6printsupport6 libxlsxwriter4; do
+    libqt6widgets6 libqt6printsupport6 libxlsxwriter4 libzint2.11; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
 done
 

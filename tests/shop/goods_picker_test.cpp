@@ -17,6 +17,7 @@ GoodsLine Filter(const char* count) {
     line.warehouse = "Главный склад";
     line.groups = "Фильтры#Масляные";
     line.currency = "Лей";
+    line.barcode = "4006381333931";
     line.count = *Decimal::parse(count);
     line.purchasePrice = *Decimal::parse("80,5");
     line.salePrice = *Decimal::parse("120,25");
@@ -135,7 +136,7 @@ TEST(GoodsPicker, DocumentsAndTagsTakeTheSalePriceInLei) {
     GoodsLineStandIn tags;
     ASSERT_EQ(PickGoods(PickerMode::PriceTags, dollars, &tags), PickResult::Written);
     ASSERT_EQ(tags.lines.size(), 1u);
-    EXPECT_EQ(tags.lines[0].last(), "217,87");
+    EXPECT_EQ(tags.lines[0].value(4), "217,87");
     GoodsLineStandIn receipt;
     ASSERT_EQ(PickGoods(PickerMode::Receipt, dollars, &receipt), PickResult::Written);
     EXPECT_EQ(receipt.Current(14).mid(6, 3), QStringList({"10", "12,45", "12,45"}));
@@ -145,7 +146,7 @@ TEST(GoodsPicker, PriceTagsGetANewLine) {
     GoodsLineStandIn target;
     ASSERT_EQ(PickGoods(PickerMode::PriceTags, Filter("0"), &target), PickResult::Written);
     ASSERT_EQ(PickGoods(PickerMode::PriceTags, Filter("2"), &target), PickResult::Written);
-    const QStringList line = {"Фильтр масляный", "Knecht", "OC90", "A1", "120,25"};
+    const QStringList line = {"Фильтр масляный", "Knecht", "OC90", "A1", "120,25", "4006381333931"};
     EXPECT_EQ(target.lines, (std::vector<QStringList>{line, line}));
     EXPECT_EQ(target.Current(14), QStringList(15));
 }

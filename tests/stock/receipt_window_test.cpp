@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -168,8 +169,8 @@ TEST_F(ReceiptWindowTest, OpensEmptyWithTheListsAndTodaysDate) {
     EXPECT_EQ(form->ComboBox6->currentText(), "Второй"); // ordered by SKLAD
     EXPECT_TRUE(form->CheckBox13->isChecked());
     EXPECT_FALSE(form->CheckBox20->isChecked());
-    EXPECT_FALSE(form->Action10Tags->isEnabled());
-    EXPECT_FALSE(form->Action40Tags->isEnabled());
+    EXPECT_TRUE(form->Action10Tags->isEnabled());
+    EXPECT_TRUE(form->Action40Tags->isEnabled());
     EXPECT_FALSE(form->SpeedButton15->isEnabled());
     EXPECT_FALSE(QFile::exists(draftPath()));
 }
@@ -848,6 +849,41 @@ TEST_F(ReceiptWindowTest, AnUnreadableDraftThatCannotBeMovedIsNeverOverwritten) 
     TypeLine(1, "N1", "Свеча", "1", "1");
     form->hide();
     EXPECT_EQ(DraftBytes(), binary);
+}
+
+// The tag sheets as the receipt's "Печать ценников" menu hands its lines to them.
+class TagPrinterStandIn : public PriceTagPrinter {
+public:
+    void PreviewTags(const std::vector<PriceTag>& tags, TagSheet sheet, QWidget*) override {
+        printed.push_back({tags, sheet});
+    }
+    std::vector<std::pair<std::vector<PriceTag>, TagSheet>> printed;
+};
+
+// One tag per present line, its sale price in lei: a receipt in dollars is converted at the
+// stored rate, since the tags say "Лей".
+TEST_F(ReceiptWindowTest, PriceTagsOfThePresentLinesInLei) {
+    db.execute("execute procedure PROCKURS(-1, 17.5, 19)");
+    TagPrinterStandIn printer;
+    SetPriceTagPrinter(&printer);
+    Open();
+    LookUp(1, "A1");
+    TypeLine(2, "N1", "Свеча", "3", "5");
+    Type(2, ColSalePrice, "2,5");
+    form->ComboBox3->setEditText("$");
+    Clerk::ChooseMenu(form->SpeedButton13, form->SpeedButton13->menu(), {"40 ценников"});
+    Clerk::ChooseMenu(form->SpeedButton13, form->SpeedButton13->menu(), {"10 ценников"});
+    SetPriceTagPrinter(nullptr);
+    ASSERT_EQ(printer.printed.size(), 2u);
+    EXPECT_EQ(printer.printed[0].second, TagSheet::Forty);
+    EXPECT_EQ(printer.printed[1].second, TagSheet::Ten);
+    const std::vector<PriceTag>& tags = printer.printed[0].first;
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(QStringList({tags[0].name, tags[0].brand, tags[0].code, tags[0].shelf, tags[0].price,
+                           tags[0].barcode}),
+              QStringList({"Фильтр", "Bosch", "A1", "П1", "262,5", "4800001"}));
+    EXPECT_EQ(QStringList({tags[1].name, tags[1].code, tags[1].price}),
+              QStringList({"Свеча", "N1", "43,75"}));
 }
 
 } // namespace

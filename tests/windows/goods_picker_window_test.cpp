@@ -162,7 +162,7 @@ TEST_P(GoodsPickerModeTest, WritesIntoTheOpenersLine) {
         break;
     case PickerMode::PriceTags:
         EXPECT_EQ(target.lines,
-                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "175"}}));
+                  (std::vector<QStringList>{{"Фильтр масляный", "Mann", "W712", "A2", "175", ""}}));
         break;
     default: {
         const QString price = c.refusesZeroStock ? "120" : "175";
