@@ -17,7 +17,10 @@
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
 #include "documents/incoming_invoice_layout.h"
+#include "documents/invoice_window.h"
+#include "documents/return_waybill_window.h"
 #include "documents/sales_receipt_window.h"
+#include "documents/waybill_window.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
@@ -92,6 +95,9 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm41>(41);
     Add<TForm42>(42);
     Add<TForm43>(43);
+    Add<TForm54>(54);
+    Add<TForm56>(56);
+    Add<TForm58>(58);
     Add<TForm62>(62);
     Add<TForm70>(70);
     Add<TForm71>(71);

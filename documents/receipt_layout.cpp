@@ -55,7 +55,7 @@ ReportOptions ReceiptCopyLayout::options() const {
 bool ReceiptCopyLayout::nextEntry(Band& band) {
     if (counter_ >= print_.entries.size())
         return false;
-    const ReceiptPrintEntry& entry = print_.entries[counter_++];
+    const DocumentPrintEntry& entry = print_.entries[counter_++];
     TextStyle wrapped = Plain();
     wrapped.wordWrap = true;
     band.text({RowColumn.x, 0, RowColumn.width, LineHeight}, entry.row, Plain());
