@@ -71,7 +71,10 @@ TForm54::TForm54(QWidget* parent)
     header->addRow("Оплатить до:", DateTimePicker2);
     CheckBox1 = new QCheckBox("С учетом НДС 20%", this);
     CheckBox1->setToolTip("Учитывать ПДВ 20%");
-    header->addRow(CheckBox1);
+    auto* vat = new QHBoxLayout;
+    vat->addWidget(CheckBox1);
+    vat->addStretch();
+    header->addRow(vat);
 
     // The discount the sale hands over; the clerk does not reach it, the printout reads it.
     GroupBox1 = new QGroupBox(" Скидка ", this);

@@ -283,6 +283,10 @@ void TForm56::ComboBox2Exit() {
         return;
     const int row = unitRow_;
     unitRow_ = -1;
+    // The grid takes the keys back before the list hides: hiding the focused list would hand
+    // the focus on as a Tab does, and the grid would step to the next cell.
+    if (ComboBox2->hasFocus() || ComboBox2->lineEdit()->hasFocus())
+        StringGrid1->setFocus(Qt::OtherFocusReason);
     ComboBox2->hide();
     SetCell(row + 1, UnitColumn, ComboBox2->currentText());
 }
@@ -294,21 +298,19 @@ bool TForm56::eventFilter(QObject* watched, QEvent* event) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 // The unit is written, and Enter moves on along the line as it does in the grid.
                 ComboBox2Exit();
-                StringGrid1->setFocus(Qt::OtherFocusReason);
                 StringGrid1Enter();
                 return true;
             }
             if (key == Qt::Key_Escape) {
                 ComboBox2Exit();
-                StringGrid1->setFocus(Qt::OtherFocusReason);
                 return true;
             }
         }
         // Leaving the list for anything but its own drop-down writes the unit.
-        if (event->type() == QEvent::FocusOut &&
+        if (event->type() == QEvent::FocusOut && !QApplication::activePopupWidget() &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ComboBox2->isAncestorOf(QApplication::focusWidget()) &&
-            QApplication::focusWidget() != ComboBox2)
+            QApplication::focusWidget() != ComboBox2 &&
+            QApplication::focusWidget() != ComboBox2->lineEdit())
             ComboBox2Exit();
         return false;
     }

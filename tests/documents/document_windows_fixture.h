@@ -72,6 +72,12 @@ protected:
         Clerk::Key(Qt::Key_Return);
     }
 
+    // Whether the keys go to `widget` (or to its own editor, as in a date or an editable box).
+    static bool HasFocus(QWidget* widget) {
+        QWidget* focus = Clerk::Focus();
+        return focus == widget || widget->isAncestorOf(focus);
+    }
+
     // The texts of a line: name to sum, and the ID.
     static QStringList Row(const DocumentWindow* window, int line) {
         QStringList cells;

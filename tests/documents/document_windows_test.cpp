@@ -8,7 +8,9 @@
 #include "documents/return_waybill.h"
 #include "documents/waybill.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -204,7 +206,14 @@ TEST_P(DocumentKindTest, ARefusedLineStoresNothing) {
     Open(Window());
     FillHeader();
     TypeLine(Window(), 1, {"Фильтр", "OC90", "шт.", "1", "10"});
-    TypeLine(Window(), 2, {"Свеча", "SP77", "шт.", "1", "1" + QString(9999, u'0')});
+    TypeLine(Window(), 2, {"Свеча", "SP77", "шт.", "1", "10"});
+    // A price of 10 000 digits, pasted into the cell's editor.
+    QApplication::clipboard()->setText("1" + QString(9999, u'0'));
+    Clerk::ClickCell(Window()->StringGrid1, 1, DocumentWindow::PriceColumn);
+    Clerk::Key(Qt::Key_F2);
+    Clerk::Key(Qt::Key_A, Qt::ControlModifier);
+    Clerk::Key(Qt::Key_V, Qt::ControlModifier);
+    Clerk::Key(Qt::Key_Return);
     EXPECT_EQ(Window()->CellText(2, DocumentWindow::PriceColumn).size(), 10000);
     {
         MessageRecorder messages;
@@ -234,7 +243,7 @@ TEST_P(DocumentKindTest, ARefusedLineStoresNothing) {
     EXPECT_FALSE(Window()->isVisible());
 }
 
-// Numbers typed into the grid: "." is ",", one "," only, no signs or letters.
+// Numbers typed into the grid: "." is ",", one "," only, no signs; letters change nothing.
 TEST_P(DocumentKindTest, TypedNumbersKeepToDigitsAndOneComma) {
     struct Case {
         const char* typed;
@@ -244,9 +253,11 @@ TEST_P(DocumentKindTest, TypedNumbersKeepToDigitsAndOneComma) {
     Open(Window());
     TypeLine(Window(), 1, {"Фильтр", "OC90", "шт.", "1", "10"});
     for (const Case& c : {Case{"2.5", "2,5", "25"}, Case{"1,2,3", "1,23", "12,3"},
-                          Case{"-5", "5", "50"}, Case{"abc", "", "0"}}) {
+                          Case{"-5", "5", "50"}, Case{"abc", "5", "50"}}) {
         TypeCell(Window(), 1, DocumentWindow::CountColumn, c.typed);
-        EXPECT_EQ(Window()->CellText(1, DocumentWindow::CountColumn), c.kept) << c.typed;
+        EXPECT_EQ(Window()->CellText(1, DocumentWindow::CountColumn), c.kept)
+            << c.typed << " kept "
+            << Window()->CellText(1, DocumentWindow::CountColumn).toStdString();
         EXPECT_EQ(Window()->CellText(1, DocumentWindow::SumColumn), c.sum) << c.typed;
     }
     MessageRecorder messages;

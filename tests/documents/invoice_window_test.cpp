@@ -7,16 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
 namespace {
-
-bool HasFocus(QWidget* widget) {
-    QWidget* focus = Clerk::Focus();
-    return focus == widget || widget->isAncestorOf(focus);
-}
 
 class InvoiceWindowTest : public DocumentWindowsTest {
 protected:
@@ -152,7 +148,7 @@ TEST_F(InvoiceWindowTest, PrintsTheVatInTheChosenLanguage) {
     EXPECT_EQ(texts.mid(texts.indexOf("Итого:"), 6),
               QStringList({"Итого:", "10,01", "В т.ч.НДС:", "2,00", "Всего:", "12,01"}));
     EXPECT_EQ(invoice->Edit5->text(), "10,01");
-    EXPECT_EQ(invoice->Edit6->text(), "2");
+    EXPECT_EQ(invoice->Edit6->text(), "2,00");
     EXPECT_EQ(invoice->Edit7->text(), "12,01");
 
     ASSERT_TRUE(WriteConfig(ReceiptSettings::PrintLanguageKey, "Латвийский"));

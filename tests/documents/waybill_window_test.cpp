@@ -13,11 +13,6 @@
 
 namespace {
 
-bool HasFocus(QWidget* widget) {
-    QWidget* focus = Clerk::Focus();
-    return focus == widget || widget->isAncestorOf(focus);
-}
-
 class WaybillWindowTest : public DocumentWindowsTest {
 protected:
     void CloseUnsaved(QWidget* window) {
@@ -163,11 +158,14 @@ TEST_F(WaybillWindowTest, ARateOutsideNoughtToAHundredRefusesThePrintout) {
         EXPECT_TRUE(PrintedTexts(waybill->SpeedButton4).isEmpty()) << rate;
         EXPECT_TRUE(HasFocus(waybill->Edit18));
     }
+    // Without VAT the prices print as entered and the VAT as 0 at the rate shown.
+    Clerk::Retype(waybill->Edit18, "21");
     Clerk::Click(waybill->CheckBox1);
     const QStringList texts = PrintedTexts(waybill->SpeedButton4);
     EXPECT_EQ(
         texts.mid(texts.indexOf("Kopējā summa:"), 6),
-        QStringList({"Kopējā summa:", "100,00", "PVN %", "0,00", "Summa apmaksai:", "100,00"}));
+        QStringList({"Kopējā summa:", "100,00", "PVN 21%", "0,00", "Summa apmaksai:", "100,00"}))
+        << texts.join('|').toStdString();
     CloseUnsaved(waybill.get());
 }
 

@@ -395,8 +395,8 @@ TEST_F(SaleWindowTest, InvoiceAndWaybillTakeTheDiscount) {
         const char* discount;
     };
     MessageRecorder messages;
-    for (const Case& c : {Case{"Счет", 54, "5"}, Case{"Накладная", 56, "5"},
-                          Case{"Товарный чек", 62, ""}}) {
+    for (const Case& c :
+         {Case{"Счет", 54, "5"}, Case{"Накладная", 56, "5"}, Case{"Товарный чек", 62, ""}}) {
         DocumentStandIn document;
         Forms::Add(c.form, &document);
         Sell("5", [&](TForm5& w) {
