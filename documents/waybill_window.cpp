@@ -261,7 +261,7 @@ void TForm56::SpeedButton4Click() {
 }
 
 void TForm56::SpeedButton5Click() {
-    ComboBox2->hide();
+    ComboBox2Exit();
     RemoveSelectedLine();
 }
 
