@@ -20,13 +20,16 @@
 #include "core/windows/stock_view_window.h"
 #include "documents/goods_list_window.h"
 #include "documents/incoming_invoice_layout.h"
+#include "documents/invoice_window.h"
 #include "documents/orders_layout.h"
 #include "documents/price_list_window.h"
 #include "documents/price_tags_window.h"
+#include "documents/return_waybill_window.h"
 #include "documents/sales_receipt_window.h"
 #include "documents/stock_issue_layout.h"
 #include "documents/tag_entry_window.h"
 #include "documents/tag_sheets.h"
+#include "documents/waybill_window.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
 #include "sales/clients_window.h"
@@ -127,6 +130,9 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm49>(49);
     Add<TForm51>(51);
     Add<TForm52>(52);
+    Add<TForm54>(54);
+    Add<TForm56>(56);
+    Add<TForm58>(58);
     Add<TForm62>(62);
     Add<TForm64>(64);
     Add<TForm66>(66);

@@ -3,33 +3,18 @@
 #include "core/base/number_text.h"
 #include "documents/amount_in_words.h"
 #include "documents/receipt_print.h"
+#include "layout_styles.h"
 #include "report/band.h"
 #include "report/report_preview.h"
 
+using namespace LayoutStyles;
+
 namespace {
 
-constexpr double LineHeight = 5;
-
-struct Column {
-    double x;
-    double width;
-};
 constexpr Column Columns[] = {{0, 10}, {10, 85}, {95, 25}, {120, 20}, {140, 25}, {165, 25}};
 
-TextStyle Plain(double size = 10) {
-    TextStyle style;
-    style.pointSize = size;
-    return style;
-}
-
-TextStyle Bold(double size = 10) {
-    TextStyle style = Plain(size);
-    style.bold = true;
-    return style;
-}
-
 QRectF Cell(int column, double y, double height = LineHeight) {
-    return {Columns[column].x, y, Columns[column].width - 1, height};
+    return Columns[column].box(y, height);
 }
 
 } // namespace

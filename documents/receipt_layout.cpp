@@ -1,40 +1,19 @@
 #include "receipt_layout.h"
 
 #include "core/base/number_text.h"
+#include "layout_styles.h"
+
+using namespace LayoutStyles;
 
 namespace {
 
-constexpr double LineHeight = 5;
-
 // Columns of a detail line across the copy: x and width in millimetres.
-struct Column {
-    double x;
-    double width;
-};
 constexpr Column RowColumn{0, 8};
 constexpr Column NameColumn{8, 55};
 constexpr Column UnitColumn{63, 12};
 constexpr Column QuantityColumn{75, 17};
 constexpr Column PriceColumn{92, 20};
 constexpr Column SumColumn{112, 21};
-
-TextStyle Plain(double size = 9) {
-    TextStyle style;
-    style.pointSize = size;
-    return style;
-}
-
-TextStyle Bold(double size = 9) {
-    TextStyle style = Plain(size);
-    style.bold = true;
-    return style;
-}
-
-TextStyle Right(double size = 9) {
-    TextStyle style = Plain(size);
-    style.alignment = Qt::AlignRight | Qt::AlignTop;
-    return style;
-}
 
 } // namespace
 
@@ -55,16 +34,17 @@ ReportOptions ReceiptCopyLayout::options() const {
 bool ReceiptCopyLayout::nextEntry(Band& band) {
     if (counter_ >= print_.entries.size())
         return false;
-    const ReceiptPrintEntry& entry = print_.entries[counter_++];
-    TextStyle wrapped = Plain();
+    const DocumentPrintEntry& entry = print_.entries[counter_++];
+    TextStyle wrapped = Plain(9);
     wrapped.wordWrap = true;
-    band.text({RowColumn.x, 0, RowColumn.width, LineHeight}, entry.row, Plain());
+    band.text({RowColumn.x, 0, RowColumn.width, LineHeight}, entry.row, Plain(9));
     band.text({NameColumn.x, 0, NameColumn.width - 1, LineHeight}, entry.nameAndCode, wrapped);
-    band.text({UnitColumn.x, 0, UnitColumn.width, LineHeight}, entry.unit, Plain());
-    band.text({QuantityColumn.x, 0, QuantityColumn.width - 2, LineHeight}, entry.quantity, Right());
+    band.text({UnitColumn.x, 0, UnitColumn.width, LineHeight}, entry.unit, Plain(9));
+    band.text({QuantityColumn.x, 0, QuantityColumn.width - 2, LineHeight}, entry.quantity,
+              Right(9));
     band.text({PriceColumn.x, 0, PriceColumn.width - 2, LineHeight}, PadAmountText(entry.price),
-              Right());
-    band.text({SumColumn.x, 0, SumColumn.width, LineHeight}, PadAmountText(entry.sum), Right());
+              Right(9));
+    band.text({SumColumn.x, 0, SumColumn.width, LineHeight}, PadAmountText(entry.sum), Right(9));
     band.setHeight(LineHeight);
     return true;
 }
@@ -100,9 +80,9 @@ void TForm63::title(Band& band) {
     const SalesReceiptHeader& h = print_.header;
     double y = Picture(band);
     y = Line(band, y, "Продавец: " + h.seller, Bold(10));
-    y = Line(band, y, "Адрес: " + h.address, Plain());
-    y = Line(band, y, "Телефоны: " + h.phone, Plain());
-    y = Line(band, y + 1, "Возврат товара возможен если:", Bold());
+    y = Line(band, y, "Адрес: " + h.address, Plain(9));
+    y = Line(band, y, "Телефоны: " + h.phone, Plain(9));
+    y = Line(band, y + 1, "Возврат товара возможен если:", Bold(9));
     for (const QString& condition : h.conditions)
         y = Line(band, y, condition, Plain(8));
     TextStyle number = Bold(12);
@@ -117,7 +97,7 @@ void TForm63::title(Band& band) {
 void TForm63::summary(Band& band) {
     const double width = ReceiptCopyWidth();
     band.line({0, 1}, {width, 1});
-    band.text({0, 3, width, LineHeight}, "Товар отпустил: " + print_.header.releasedBy, Plain());
+    band.text({0, 3, width, LineHeight}, "Товар отпустил: " + print_.header.releasedBy, Plain(9));
     TextStyle total = Bold(10);
     total.alignment = Qt::AlignRight | Qt::AlignTop;
     band.text({0, 3 + LineHeight + 1, width, 6}, "Общая сумма:  " + PadAmountText(print_.total),
@@ -128,13 +108,13 @@ void LatvianReceiptLayout::title(Band& band) {
     const SalesReceiptHeader& h = print_.header;
     double y = Picture(band);
     y = Line(band, y, "Piegadatajs: " + shop_.name, Bold(10));
-    y = Line(band, y, "Adrese: " + shop_.address, Plain());
-    y = Line(band, y, "Reg. Nr. " + shop_.regNumber, Plain());
-    y = Line(band, y, "Tālrunis: " + shop_.phone, Plain());
+    y = Line(band, y, "Adrese: " + shop_.address, Plain(9));
+    y = Line(band, y, "Reg. Nr. " + shop_.regNumber, Plain(9));
+    y = Line(band, y, "Tālrunis: " + shop_.phone, Plain(9));
     TextStyle number = Bold(12);
     number.alignment = Qt::AlignHCenter | Qt::AlignTop;
     band.text({0, y + 2, ReceiptCopyWidth(), 7}, "Pardosanas kvits, Nr." + h.number, number);
-    y = Line(band, y + 10, "Datums: " + ShortDateText(h.date), Plain());
+    y = Line(band, y + 10, "Datums: " + ShortDateText(h.date), Plain(9));
     Heading(
         band, y + 1,
         "Nr.p.k.               Nosaukums                   Mērv.  Daudz.      Cena        Summa  ");

@@ -227,8 +227,7 @@ void TForm12::SpeedButton3Click() {
 }
 
 void TForm12::SpeedButton4Click() {
-    if (!CurrentPlatform().OpenCalculator())
-        ShowError("Ошибка", "Калькулятор не найден!");
+    StartCalculator();
 }
 
 void TForm12::SpeedButton5Click() {

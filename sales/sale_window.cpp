@@ -485,14 +485,20 @@ void TForm5::SpeedButton3Click() {
 }
 
 void TForm5::DocumentCommand(int form) {
-    const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
+    const bool receipt = form == FormSalesReceipt;
+    const QString colon = receipt ? "Общая сумма: " : "Общая сумма:";
+    // The invoice and the waybill take the discount the sum was computed with; the receipt has
+    // no place for it.
+    const QString discount =
+        !receipt && CheckBox1->isChecked() ? AmountToText(Number(Edit11)) : QString();
     ShowDocumentWithLines(form, {{{{0, Edit3->text()},
                                    {1, Edit2->text()},
                                    {2, "шт."},
                                    {3, Edit6->text()},
                                    {4, Edit7->text()},
                                    {5, Edit8->text()}}},
-                                 colon + Edit8->text() + " Лей"});
+                                 colon + Edit8->text() + " Лей",
+                                 discount});
 }
 
 void TForm5::hideEvent(QHideEvent* event) {

@@ -32,11 +32,13 @@ struct GoodsLine {
 // Cells of one grid row by column; columns not named keep what they hold.
 using GoodsCells = std::map<int, QString>;
 
-// What the sale window and the basket hand a document window they open: its lines from row 1
-// and the label under its grid.
+// What the sale window and the basket hand a document window they open: its lines from row 1,
+// the label under its grid, and the discount percentage the sale took off its prices (empty when
+// it took none), which the invoice prints.
 struct HandedLines {
     std::vector<GoodsCells> rows;
     QString totalLabel;
+    QString discount;
 };
 
 // A window the goods picker writes into: the receipt, the invoice, the waybills, the sales
@@ -67,6 +69,9 @@ public:
     // purchase price (column 6), when the window's markup box is ticked. The markup belongs to the
     // stock subsystem, so the target applies it.
     virtual void ApplyAutoMarkup() {}
+    // The invoice: the discount the sale took off (its percentage), ticked, so that the printout
+    // names it.
+    virtual void SetDiscount(const QString& percent) { (void)percent; }
     // The price tags: a new line of the list: name, maker, article, shelf, price, barcode.
     virtual void AddLine(const QStringList& texts) { (void)texts; }
 
@@ -76,8 +81,8 @@ public:
     void HandLines(HandedLines lines) { handed_ = std::move(lines); }
 
 protected:
-    // For the show logic, once the grid is empty: the handed lines into rows 1, 2, ... and the
-    // total label, then forgotten, so the next showing starts empty again.
+    // For the show logic, once the grid is empty: the handed lines into rows 1, 2, ..., the total
+    // label and the discount, then forgotten, so the next showing starts empty again.
     void WriteHandedLines() {
         if (!handed_)
             return;
@@ -86,6 +91,8 @@ protected:
         for (size_t i = 0; i < lines.rows.size(); ++i)
             FillRow(int(i) + 1, lines.rows[i]);
         SetTotalLabel(lines.totalLabel);
+        if (!lines.discount.isEmpty())
+            SetDiscount(lines.discount);
     }
 
 private:

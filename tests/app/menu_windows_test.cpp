@@ -2,9 +2,12 @@
 // title, windows worked with clicks and keys, closed with Esc.
 #include "clerk.h"
 #include "core/base/month_period.h"
+#include "core/base/number_text.h"
 #include "core/db/query.h"
 #include "core/shop/goods_grid_model.h"
+#include "documents/invoice_window.h"
 #include "documents/sales_receipt_window.h"
+#include "documents/waybill_window.h"
 #include "program_fixture.h"
 #include "sales/basket_add_window.h"
 #include "sales/basket_window.h"
@@ -138,6 +141,76 @@ TEST_F(MenuWindowsTest, AReceiptOpenedFromTheBasketTakesTheClerksTyping) {
     });
     Clerk::ChooseMenu(Main().menuBar(), {"Товар", "Корзина товаров"});
     EXPECT_EQ(driver.count(), 2u);
+}
+
+// "Счет" and "Накладная" of the sale window and of the basket open the invoice and the waybill
+// modal over their opener, with every line in its own row and the total, and take the typing.
+TEST_F(MenuWindowsTest, InvoiceAndWaybillTakeTheLinesOfTheSaleAndTheBasket) {
+    struct Case {
+        const char* item;
+        int form;
+        const char* closeQuestion;
+    };
+    auto* sale = Forms::As<TForm5>(5);
+    auto* basket = Forms::As<TForm14>(14);
+    const int row = RowWithStock();
+    Clerk::ClickCell(Main().DBGrid1, row, 2);
+    {
+        ModalDriver add([](QWidget*) { Clerk::Key(Qt::Key_Return); });
+        Clerk::ChooseMenu(Main().menuBar(), {"Товар", "Добавить в корзину"});
+    }
+    for (const Case& c : {Case{"Счет", 54, "Закрыть без сохранения счета?"},
+                          Case{"Накладная", 56, "Закрыть без сохранения накладной?"}}) {
+        auto* document = dynamic_cast<DocumentWindow*>(Forms::Get(c.form));
+        ASSERT_NE(document, nullptr);
+        MessageRecorder messages(MessageRecorder::Mode::Lenient);
+        messages.answer("Внимание!", c.closeQuestion, true);
+        messages.answer("Внимание!", c.closeQuestion, true);
+        const auto typeInto = [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), document);
+            Clerk::ClickCell(document->StringGrid1, 5, DocumentWindow::NameColumn);
+            Clerk::Type("Доставка");
+            Clerk::Key(Qt::Key_Return);
+            EXPECT_EQ(document->CellText(6, DocumentWindow::NameColumn), "Доставка");
+            Clerk::Key(Qt::Key_Escape);
+            EXPECT_FALSE(document->isVisible());
+        };
+        ModalDriver fromSale([&](QWidget* shown) {
+            if (shown == sale) {
+                Clerk::ChooseMenu(sale->SpeedButton2, sale->PopupMenu1, {c.item});
+                Clerk::Key(Qt::Key_Escape);
+                return;
+            }
+            ASSERT_EQ(shown, document);
+            EXPECT_EQ(document->CellText(1, DocumentWindow::CodeColumn), sale->Edit2->text());
+            EXPECT_EQ(document->CellText(1, DocumentWindow::CountColumn), "1");
+            EXPECT_EQ(document->Label1->text(), "Общая сумма:" + sale->Edit8->text() + " Лей");
+            typeInto();
+        });
+        Clerk::Click(Main().SpeedButton4);
+        EXPECT_EQ(fromSale.count(), 2u) << c.item;
+
+        ModalDriver fromBasket([&](QWidget* shown) {
+            if (shown == basket) {
+                Clerk::ChooseMenu(basket->SpeedButton2, basket->PopupMenu1, {c.item});
+                Clerk::Key(Qt::Key_Escape);
+                return;
+            }
+            ASSERT_EQ(shown, document);
+            const BasketGrid grid = basket->Grid();
+            const int count = BasketLineCount(grid);
+            ASSERT_GE(count, 1);
+            EXPECT_EQ(document->CellText(count + 1, DocumentWindow::NameColumn), "");
+            for (int line = 1; line <= count; ++line)
+                EXPECT_EQ(document->CellText(line, DocumentWindow::CodeColumn),
+                          grid[size_t(line - 1)][BasketCode]);
+            EXPECT_EQ(document->Label1->text(),
+                      "Общая сумма:" + AmountToText(BasketDocumentTotal(grid)) + " Лей");
+            typeInto();
+        });
+        Clerk::ChooseMenu(Main().menuBar(), {"Товар", "Корзина товаров"});
+        EXPECT_EQ(fromBasket.count(), 2u) << c.item;
+    }
 }
 
 // The list windows whose columns were laid out anew, each opened from its menu and worked once.

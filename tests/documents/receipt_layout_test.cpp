@@ -32,7 +32,7 @@ SalesReceiptHeader Header() {
     return h;
 }
 
-std::vector<SalesReceiptLine> TwoLines() {
+std::vector<DocumentLine> TwoLines() {
     return {{"Фильтр масляный", "OC90", "шт.", "2", "12,5", "25", {}},
             {"Свеча", "SP77", "шт.", "3", "40", "120", {}}};
 }
@@ -132,7 +132,7 @@ std::vector<LayoutCase> LayoutCases() {
 
 std::unique_ptr<ReceiptCopyLayout> MakeLayout(const LayoutCase& c, const ShopDetails& shop) {
     const ReceiptPrint print =
-        MakeReceiptPrint(Header(), c.withLines ? TwoLines() : std::vector<SalesReceiptLine>{});
+        MakeReceiptPrint(Header(), c.withLines ? TwoLines() : std::vector<DocumentLine>{});
     if (c.latvian)
         return std::make_unique<LatvianReceiptLayout>(print, shop);
     return std::make_unique<TForm63>(print, shop);

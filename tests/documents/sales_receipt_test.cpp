@@ -19,8 +19,8 @@ SalesReceiptHeader Header(const QString& number, const QDate& date, const QStrin
     return h;
 }
 
-SalesReceiptLine Line(const QString& name, const QString& code, const QString& quantity,
-                      const QString& price) {
+DocumentLine Line(const QString& name, const QString& code, const QString& quantity,
+                  const QString& price) {
     return {name, code, "шт.", quantity, price, LineSumText(price, quantity), {}};
 }
 
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptNumberTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReceiptNumber, TakenCountGivesWayToTheHighestNumber) {
-    EXPECT_EQ(NextReceiptNumber(std::vector<QString>{"4", "9", "чек"}), "10");
-    EXPECT_EQ(NextReceiptNumber(std::vector<QString>{" 2 ", "1"}), "3");
-    EXPECT_EQ(NextReceiptNumber(std::vector<QString>{"7", "8"}), "3");
+    EXPECT_EQ(NextDocumentNumber(std::vector<QString>{"4", "9", "чек"}), "10");
+    EXPECT_EQ(NextDocumentNumber(std::vector<QString>{" 2 ", "1"}), "3");
+    EXPECT_EQ(NextDocumentNumber(std::vector<QString>{"7", "8"}), "3");
 }
 
 TEST(ReceiptSums, PriceTimesQuantityCutAfterTwoDecimals) {
@@ -77,9 +77,9 @@ TEST(ReceiptSums, PriceTimesQuantityCutAfterTwoDecimals) {
     EXPECT_EQ(LineSumText("0,333", "3"), "0,99");
     EXPECT_EQ(LineSumText("4.35", "100"), "435");
     EXPECT_EQ(LineSumText("", "3"), "0");
-    EXPECT_EQ(
-        ReceiptTotalLabel(ReceiptTotal({Line("a", "", "2", "12,5"), Line("b", "", "3", "0,333")})),
-        "Общая сумма: 25,99 Лей");
+    EXPECT_EQ(DocumentTotalLabel(
+                  DocumentLinesTotal({Line("a", "", "2", "12,5"), Line("b", "", "3", "0,333")})),
+              "Общая сумма: 25,99 Лей");
 }
 
 TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
@@ -97,7 +97,7 @@ TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     EXPECT_EQ(stored.header.phone, header.phone);
     EXPECT_EQ(stored.header.releasedBy, header.releasedBy);
     EXPECT_EQ(stored.header.conditions, header.conditions);
-    const SalesReceiptLine& first = stored.lines[0];
+    const DocumentLine& first = stored.lines[0];
     EXPECT_EQ(first.name, "Фильтр масляный");
     EXPECT_EQ(first.code, "OC90");
     EXPECT_EQ(first.unit, "шт.");
@@ -113,7 +113,7 @@ TEST_F(SalesReceiptTest, SavedReceiptLoadsBackLineByLine) {
     EXPECT_EQ(rows[1]["NUMROW"].toDecimal(), Decimal(2));
 
     // Saved again after opening: the stored lines are changed, a new one is added.
-    std::vector<SalesReceiptLine> lines = stored.lines;
+    std::vector<DocumentLine> lines = stored.lines;
     lines[0].quantity = "4";
     lines[0].sum = LineSumText(lines[0].price, "4");
     lines.push_back(Line("Колодки", "BP10", "1", "300"));
@@ -135,12 +135,12 @@ TEST_F(SalesReceiptTest, NoSuchReceiptLoadsNothing) {
 // One line the database refuses (a name longer than its column) and nothing of the receipt is
 // stored, not even the lines before it.
 TEST_F(SalesReceiptTest, FailedLineStoresNothing) {
-    const std::vector<SalesReceiptLine> lines = {Line("Фильтр", "OC90", "1", "10"),
-                                                 Line(QString(301, QChar(u'я')), "X", "1", "10")};
+    const std::vector<DocumentLine> lines = {Line("Фильтр", "OC90", "1", "10"),
+                                             Line(QString(301, QChar(u'я')), "X", "1", "10")};
     try {
         SaveReceipt(db, Header("1", Day, "Продавец"), lines);
         FAIL() << "the save did not fail";
-    } catch (const ReceiptSaveError& e) {
+    } catch (const DocumentSaveError& e) {
         EXPECT_EQ(e.caption(), "Ошибка добавления тов.чека");
         EXPECT_FALSE(e.message().isEmpty());
     }
@@ -154,7 +154,7 @@ TEST_F(SalesReceiptTest, FailedLineStoresNothing) {
     try {
         SaveReceipt(db, stored.header, stored.lines);
         FAIL() << "the save did not fail";
-    } catch (const ReceiptSaveError& e) {
+    } catch (const DocumentSaveError& e) {
         EXPECT_EQ(e.caption(), "Ошибка изменения тов.чека");
     }
     EXPECT_EQ(LoadReceipt(db, {Day, "2", "Продавец"}).lines.at(0).name, "Фильтр");

@@ -386,6 +386,38 @@ TEST_F(SaleWindowTest, DocumentItemsComeAliveWithTheirWindows) {
     EXPECT_TRUE(Sales().empty());
 }
 
+// "Счет" and "Накладная" take the sold line and the discount its sum was computed with; the
+// receipt takes no discount.
+TEST_F(SaleWindowTest, InvoiceAndWaybillTakeTheDiscount) {
+    struct Case {
+        const char* item;
+        int form;
+        const char* discount;
+    };
+    MessageRecorder messages;
+    for (const Case& c :
+         {Case{"Счет", 54, "5"}, Case{"Накладная", 56, "5"}, Case{"Товарный чек", 62, ""}}) {
+        DocumentStandIn document;
+        Forms::Add(c.form, &document);
+        Sell("5", [&](TForm5& w) {
+            Clerk::Retype(w.Edit6, "2");
+            if (!w.CheckBox1->isChecked())
+                Clerk::Click(w.CheckBox1);
+            Clerk::Retype(w.Edit11, "5");
+            ModalDriver documents([](QWidget*) {});
+            Clerk::ChooseMenu(w.SpeedButton2, w.PopupMenu1, {c.item});
+            EXPECT_EQ(documents.count(), 1u) << c.item;
+        });
+        EXPECT_EQ(document.grid[1].mid(0, 6),
+                  QStringList({"Свеча зажигания", "SP77", "шт.", "2", "40", "76"}))
+            << c.item;
+        EXPECT_EQ(document.discount, c.discount) << c.item;
+        EXPECT_EQ(document.total, c.form == 62 ? "Общая сумма: 76 Лей" : "Общая сумма:76 Лей");
+        Forms::Remove(c.form);
+    }
+    EXPECT_TRUE(Sales().empty());
+}
+
 TEST_F(SaleWindowTest, TypingTheQuantityRecomputesTheSum) {
     MessageRecorder messages;
     Sell("5", [](TForm5& w) {

@@ -18,6 +18,7 @@ public:
     std::array<QByteArray, 4> pictures;
     int markups = 0;
     std::vector<QStringList> lines;
+    QString discount; // the sale's discount handed to an invoice or a waybill
 
     void FillCurrentRow(const GoodsCells& cells) override {
         for (const auto& [column, text] : cells)
@@ -36,6 +37,7 @@ public:
     void SetPicture(int slot, const QByteArray& jpeg) override { pictures[size_t(slot)] = jpeg; }
     void ApplyAutoMarkup() override { ++markups; }
     void AddLine(const QStringList& texts) override { lines.push_back(texts); }
+    void SetDiscount(const QString& percent) override { discount = percent; }
 
     // The current row's cells 0 .. last.
     QStringList Current(int last) const { return grid[size_t(currentRow)].mid(0, last + 1); }
