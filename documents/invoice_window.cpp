@@ -9,6 +9,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
+#include "core/ui/platform.h"
 #include "invoice_layout.h"
 #include "report/report_preview.h"
 #include "waybill.h"

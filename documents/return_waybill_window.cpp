@@ -9,6 +9,7 @@
 #include "core/ui/enter_moves_on.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
+#include "core/ui/platform.h"
 #include "report/report_preview.h"
 #include "waybill_layout.h"
 

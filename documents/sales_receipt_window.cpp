@@ -7,6 +7,7 @@
 #include "core/shop/goods_picker.h"
 #include "core/ui/forms.h"
 #include "core/ui/messages.h"
+#include "core/ui/platform.h"
 #include "receipt_layout.h"
 #include "report/report_preview.h"
 
