@@ -341,8 +341,10 @@ void TForm14::UpdateDocumentItems() {
 void TForm14::DocumentCommand(int form) {
     const BasketGrid grid = Grid();
     const QString colon = form == FormSalesReceipt ? "Общая сумма: " : "Общая сумма:";
-    ShowDocumentWithLines(
-        form, {BasketDocumentRows(grid), colon + AmountToText(BasketDocumentTotal(grid)) + " Лей"});
+    // The basket's discount is already in each line's price, so the documents name none.
+    ShowDocumentWithLines(form,
+                          {BasketDocumentRows(grid),
+                           colon + AmountToText(BasketDocumentTotal(grid)) + " Лей", QString()});
 }
 
 void TForm14::FillLists() {
