@@ -1,6 +1,7 @@
 #include "bench_database.h"
 
 #include "core/db/database.h"
+#include "core/db/query.h"
 #include "tools/demo_catalogue.h"
 
 #include <QDir>
@@ -81,4 +82,16 @@ void RatioReporter::printRatio(const std::string& ours, const std::string& bare)
     const double a = seconds(ours), b = seconds(bare);
     if (a > 0 && b > 0)
         std::printf("ratio %-28s / %-24s = %.2f\n", ours.c_str(), bare.c_str(), a / b);
+}
+
+std::vector<ExistingItem> ExistingItems(const QString& path, int count) {
+    Database db;
+    db.connect(path);
+    std::vector<ExistingItem> items;
+    Query q(db, "select first " + QString::number(count) +
+                    " ZCODE, ZBRAND, ZSKLAD from MAINLIST where ZCODE <> '' and ZBRAND <> '' and "
+                    "ZSKLAD <> '' order by ID");
+    for (const Row& row : q.fetchAll())
+        items.push_back({row[0].toText(), row[1].toText(), row[2].toText()});
+    return items;
 }

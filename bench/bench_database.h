@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 // A database made from db/schema.sql in a temporary folder, filled with the demonstration
 // catalogue (core/demo_catalogue.h) of `goods` goods rows in two warehouses, always from the same
@@ -35,6 +36,13 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
+
+// Goods of the catalogue a receipt may add to: the first `count` rows (by ID) with a code, a
+// brand and a warehouse.
+struct ExistingItem {
+    QString code, brand, warehouse;
+};
+std::vector<ExistingItem> ExistingItems(const QString& path, int count);
 
 // Collects the real time per iteration of every benchmark run, to print ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -28,21 +28,6 @@ constexpr int Lines = 999;
 
 std::unique_ptr<BenchDatabase> bench;
 
-struct Existing {
-    QString code, brand, warehouse;
-};
-
-std::vector<Existing> ExistingItems() {
-    Database db;
-    db.connect(bench->path());
-    std::vector<Existing> items;
-    Query q(db, "select first 500 ZCODE, ZBRAND, ZSKLAD from MAINLIST where ZCODE <> '' and "
-                "ZBRAND <> '' and ZSKLAD <> '' order by ID");
-    for (const Row& row : q.fetchAll())
-        items.push_back({row[0].toText(), row[1].toText(), row[2].toText()});
-    return items;
-}
-
 ReceiptHeader Header(const QString& invoice) {
     ReceiptHeader h;
     h.invoiceNumber = invoice;
@@ -57,7 +42,8 @@ ReceiptHeader Header(const QString& invoice) {
 
 // Even lines are new items (their codes carry `prefix`, so every run adds new ones), odd lines
 // raise an existing item.
-std::vector<ReceiptLine> MakeLines(const std::vector<Existing>& existing, const QString& prefix) {
+std::vector<ReceiptLine> MakeLines(const std::vector<ExistingItem>& existing,
+                                   const QString& prefix) {
     std::vector<ReceiptLine> lines;
     for (int i = 0; i < Lines; ++i) {
         ReceiptLine line;
@@ -66,7 +52,7 @@ std::vector<ReceiptLine> MakeLines(const std::vector<Existing>& existing, const 
             line[ColBrand] = "Замер";
             line[ColWarehouse] = "Склад1";
         } else {
-            const Existing& e = existing[static_cast<size_t>(i / 2) % existing.size()];
+            const ExistingItem& e = existing[static_cast<size_t>(i / 2) % existing.size()];
             line[ColCode] = e.code;
             line[ColBrand] = e.brand;
             line[ColWarehouse] = e.warehouse;
@@ -303,7 +289,7 @@ void PostLineByLine(Database& db, const ReceiptHeader& header,
 // --- the benchmarks ------------------------------------------------------------------------------
 
 void BM_PostBare(benchmark::State& state) {
-    const std::vector<Existing> existing = ExistingItems();
+    const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     BareReceipt engine(bench->path());
     int run = 0;
     for (auto _ : state) {
@@ -316,7 +302,7 @@ void BM_PostBare(benchmark::State& state) {
 }
 
 void BM_PostReceipt(benchmark::State& state) {
-    const std::vector<Existing> existing = ExistingItems();
+    const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     Database db;
     db.connect(bench->path());
     int run = 0;
@@ -330,7 +316,7 @@ void BM_PostReceipt(benchmark::State& state) {
 }
 
 void BM_PostLineByLine(benchmark::State& state) {
-    const std::vector<Existing> existing = ExistingItems();
+    const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     Database db;
     db.connect(bench->path());
     int run = 0;

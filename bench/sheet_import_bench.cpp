@@ -174,32 +174,17 @@ void BM_ReadXlsx(benchmark::State& state) {
 
 // --- booking -----------------------------------------------------------------------------------
 
-struct Existing {
-    QString code, brand, warehouse;
-};
-
-std::vector<Existing> ExistingItems() {
-    Database db;
-    db.connect(bench->path());
-    std::vector<Existing> items;
-    Query q(db, "select first 5000 ZCODE, ZBRAND, ZSKLAD from MAINLIST where ZCODE <> '' and "
-                "ZBRAND <> '' and ZSKLAD <> '' order by ID");
-    for (const Row& row : q.fetchAll())
-        items.push_back({row[0].toText(), row[1].toText(), row[2].toText()});
-    return items;
-}
-
 // The sheet's rows, checked once; even rows made new goods of this run (their codes carry
 // `prefix`), odd rows the goods of the catalogue.
 std::vector<SheetReceiptRow> MakeRows(const std::vector<SheetReceiptRow>& sheet,
-                                      const std::vector<Existing>& existing,
+                                      const std::vector<ExistingItem>& existing,
                                       const QString& prefix) {
     std::vector<SheetReceiptRow> rows = sheet;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i % 2 == 0) {
             rows[i].code = prefix + rows[i].code;
         } else {
-            const Existing& e = existing[(i / 2) % existing.size()];
+            const ExistingItem& e = existing[(i / 2) % existing.size()];
             rows[i].code = e.code;
             rows[i].brand = e.brand;
             rows[i].warehouse = e.warehouse;
@@ -372,7 +357,7 @@ public:
 };
 
 void BM_BookBare(benchmark::State& state) {
-    const std::vector<Existing> existing = ExistingItems();
+    const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 5000);
     BareBooking engine(bench->path());
     const std::vector<std::pair<std::string, std::string>> suppliers = {{"Автодеталь", "Лей"},
                                                                         {"Запчасти Плюс", "Лей"}};
@@ -387,7 +372,7 @@ void BM_BookBare(benchmark::State& state) {
 }
 
 void BM_BookSheetReceipt(benchmark::State& state) {
-    const std::vector<Existing> existing = ExistingItems();
+    const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 5000);
     Database db;
     db.connect(bench->path());
     int run = 0;
