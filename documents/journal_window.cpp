@@ -89,11 +89,11 @@ TForm53::TForm53(QWidget* parent) : QDialog(parent) {
     SpeedButton6 = TextButton("Удалить", "Удалить документ", this);
     // Cash orders are written here: no other window hands one over.
     SpeedButton7 = TextButton("Новый", "Новый кассовый ордер", this);
-    SpeedButton7->setVisible(false);
+    SpeedButton7->setEnabled(false);
 
     auto* tools = new QHBoxLayout;
     for (QToolButton* button :
-         {SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton6})
+         {SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7})
         tools->addWidget(button);
     tools->addStretch(1);
     auto* search = new QHBoxLayout;
@@ -162,7 +162,7 @@ bool TForm53::Reopen(int tab) {
 
 void TForm53::ShowMonth() {
     const int tab = ActiveTab();
-    SpeedButton7->setVisible(tab == CashOrdersTab);
+    SpeedButton7->setEnabled(tab == CashOrdersTab);
     const Period period = MonthPeriod(ComboBox1->currentIndex() + 1, SpinEdit1->value());
     QueryModel& model = *Queries[size_t(tab)];
     model.clearParams();

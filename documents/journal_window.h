@@ -38,7 +38,7 @@ public:
     QToolButton* SpeedButton4;          // "Просмотр за месяц"
     QToolButton* SpeedButton5;          // "Общая сумма"
     QToolButton* SpeedButton6;          // "Удалить документ"
-    QToolButton* SpeedButton7; // "Новый кассовый ордер", on the cash orders' tab
+    QToolButton* SpeedButton7; // "Новый кассовый ордер", live on the cash orders' tab
 
     void FormShow();
     // The chosen month and year on the active tab.
