@@ -10,6 +10,7 @@
 #include "core/ui/messages.h"
 #include "core/ui/numeric_input.h"
 #include "core/ui/platform.h"
+#include "core/ui/small_widgets.h"
 #include "document_lines.h"
 #include "report/report_preview.h"
 
@@ -27,13 +28,6 @@ namespace {
 
 Database& db() {
     return Forms::DataModule().IBDatabase1;
-}
-
-QToolButton* CommandButton(const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setToolTip(caption);
-    return button;
 }
 
 } // namespace
@@ -55,9 +49,9 @@ TForm60::TForm60(QWidget* parent) : QDialog(parent) {
     Edit4 = new QLineEdit(this);
     // Digits and one ",", a "." becoming ",": the one rule of the program's numeric inputs.
     InstallNumericInput(Edit4);
-    SpeedButton1 = CommandButton("Сохранить накладную", this);
-    SpeedButton2 = CommandButton("Калькулятор", this);
-    SpeedButton3 = CommandButton("Печать накладной", this);
+    SpeedButton1 = TextButton("Сохранить", "Сохранить накладную", this);
+    SpeedButton2 = TextButton("Подсчет", "Калькулятор", this);
+    SpeedButton3 = TextButton("Печать", "Печать накладной", this);
 
     auto* commands = new QHBoxLayout;
     for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
