@@ -18,9 +18,11 @@
 #include "core/windows/restore_window.h"
 #include "core/windows/settings_window.h"
 #include "core/windows/stock_view_window.h"
+#include "documents/cash_order_window.h"
 #include "documents/goods_list_window.h"
 #include "documents/incoming_invoice_layout.h"
 #include "documents/invoice_window.h"
+#include "documents/journal_window.h"
 #include "documents/orders_layout.h"
 #include "documents/price_list_window.h"
 #include "documents/price_tags_window.h"
@@ -130,9 +132,11 @@ ProgramWindows::ProgramWindows(TDataModule11& dataModule) {
     Add<TForm49>(49);
     Add<TForm51>(51);
     Add<TForm52>(52);
+    Add<TForm53>(53);
     Add<TForm54>(54);
     Add<TForm56>(56);
     Add<TForm58>(58);
+    Add<TForm60>(60);
     Add<TForm62>(62);
     Add<TForm64>(64);
     Add<TForm66>(66);

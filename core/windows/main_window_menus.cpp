@@ -243,6 +243,7 @@ void TForm1::BuildMenus() {
     WindowAction(MenuWriteOut, "товарную накладную", 58);
     WindowAction(MenuWriteOut, "товарный чек", 62);
     WindowAction(MenuWriteOut, "счет-фактуру", 54);
+    WindowAction(MenuWriteOut, "кассовый ордер", 60);
     MenuDocuments->addSeparator();
     WindowAction(MenuDocuments, "Печать списка товара", 64);
     WindowAction(MenuDocuments, "Прайс товара", 66);
