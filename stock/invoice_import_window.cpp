@@ -93,10 +93,7 @@ void TForm95::FormShow() {
 
 void TForm95::SpeedButton1Click() {
     const QString path = ChooseFile(this, QStringLiteral("Выбор файла таблицы"),
-                                    {QStringLiteral("Файл Excel 2003/XP (*.XLS)"),
-                                     QStringLiteral("Файл Excel 2007/2010 (*.XLSX)"),
-                                     QStringLiteral("Все файлы(*.*)")},
-                                    QDir::currentPath());
+                                    SpreadsheetFileFilters(), QDir::currentPath());
     if (!path.isEmpty()) {
         Edit1->setText(QDir::toNativeSeparators(path));
         ComboBox1->setFocus();

@@ -140,10 +140,7 @@ void TForm8::FormShow() {
 
 void TForm8::SpeedButton1Click() {
     const QString path = ChooseFile(this, QStringLiteral("Выберите файл таблицы БД"),
-                                    {QStringLiteral("Файл Excel 2003/XP (*.XLS)"),
-                                     QStringLiteral("Файл Excel 2007/2010 (*.XLSX)"),
-                                     QStringLiteral("Все файлы(*.*)")},
-                                    QDir::currentPath());
+                                    SpreadsheetFileFilters(), QDir::currentPath());
     if (!path.isEmpty()) {
         Edit1->setText(QDir::toNativeSeparators(path));
         SpeedButton2->setFocus();

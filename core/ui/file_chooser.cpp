@@ -25,3 +25,8 @@ QString ChooseFile(QWidget* parent, const QString& title, const QStringList& fil
         return {};
     return dialog.selectedFiles().constFirst();
 }
+
+QStringList SpreadsheetFileFilters() {
+    return {QStringLiteral("Файл Excel 2003/XP (*.XLS)"),
+            QStringLiteral("Файл Excel 2007/2010 (*.XLSX)"), QStringLiteral("Все файлы(*.*)")};
+}

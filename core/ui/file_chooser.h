@@ -12,3 +12,6 @@ class QWidget;
 // may not. The full path of the chosen file, or the empty text when the clerk cancels.
 QString ChooseFile(QWidget* parent, const QString& title, const QStringList& filters,
                    const QString& folder);
+
+// The filters of a spreadsheet to read: .xls first, then .xlsx, then every file.
+QStringList SpreadsheetFileFilters();
