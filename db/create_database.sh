@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Makes a new, empty shop database with its tables, generators, write procedures and indexes.
 #
-#   db/create_database.sh TARGET.fdb [--with-upgrades]
+#   db/create_database.sh TARGET.fdb [--with-upgrades] [--unforced-writes]
 #
 # The file is made through the embedded engine, so no server has to run (as root any password
 # is accepted; otherwise the caller must be allowed to create files in the target's folder).
 # --with-upgrades also applies sprv.sql, korzina.sql, TRASHOD.sql and LGROUPS.sql, which the
 # program otherwise runs itself the first time it starts on the database.
 #
+# The scripts run with the engine's forced writes off (every DDL commit would otherwise wait for
+# the disk, several seconds in all), and the finished file gets them back: a shop's database
+# writes every commit through to the disk. --unforced-writes leaves them off, for throw-away
+# copies such as the tests' templates.
+#
 # Refuses to touch an existing file. On any failed statement the half-made file is removed and
-# the exit status is non-zero. ISQL names another isql binary (default: isql-fb, else isql).
+# the exit status is non-zero. ISQL names another isql binary (default: isql-fb, else isql), GFIX
+# another gfix (default: gfix-fb, else gfix).
 set -euo pipefail
 
 usage() {
@@ -19,9 +25,11 @@ usage() {
 
 target=""
 with_upgrades=0
+forced_writes=1
 for arg in "$@"; do
     case "$arg" in
     --with-upgrades) with_upgrades=1 ;;
+    --unforced-writes) forced_writes=0 ;;
     -h | --help) usage ;;
     -*)
         echo "$0: unknown option: $arg" >&2
@@ -45,6 +53,18 @@ if [[ -z "$isql" ]]; then
         isql="isql"
     else
         echo "$0: isql-fb not found (Debian package firebird3.0-utils)" >&2
+        exit 1
+    fi
+fi
+
+gfix="${GFIX:-}"
+if [[ -z "$gfix" ]]; then
+    if command -v gfix-fb >/dev/null 2>&1; then
+        gfix="gfix-fb"
+    elif command -v gfix >/dev/null 2>&1; then
+        gfix="gfix"
+    else
+        echo "$0: gfix not found (Debian package firebird3.0-utils)" >&2
         exit 1
     fi
 fi
@@ -76,30 +96,45 @@ done
 # Text inside single quotes in isql doubles its own quotes.
 quote() { printf "'%s'" "${1//\'/\'\'}"; }
 
+creator="$(mktemp)"
 driver="$(mktemp)"
 log="$(mktemp)"
-cleanup() { rm -f -- "$driver" "$log"; }
+cleanup() { rm -f -- "$creator" "$driver" "$log"; }
 trap cleanup EXIT
 
+echo "create database $(quote "$target") user 'SYSDBA' password 'tallowbox'
+    page_size 16384 default character set UTF8;" >"$creator"
 {
-    echo "create database $(quote "$target") user 'SYSDBA' password 'tallowbox'"
-    echo "    page_size 16384 default character set UTF8;"
+    echo "connect $(quote "$target") user 'SYSDBA' password 'tallowbox';"
     for script in "${scripts[@]}"; do
         echo "input $(quote "$script");"
     done
 } >"$driver"
 
+# Only a file this run created reaches a failure: an existing target was refused above.
+fail() {
+    cat "$log" >&2
+    echo "$0: creating $target failed" >&2
+    rm -f -- "$target"
+    exit 1
+}
+
 # -bail stops at the first failed statement and makes isql exit non-zero; the output is also
 # checked, because a failure inside an input file is the one thing this script must not miss.
 # The scripts are UTF-8 text: without -ch UTF8 isql would pass their literals on as raw bytes.
-status=0
-"$isql" -q -m -bail -ch UTF8 -i "$driver" >"$log" 2>&1 || status=$?
-if ((status != 0)) || grep -q "Statement failed" "$log"; then
-    cat "$log" >&2
-    echo "$0: creating $target failed" >&2
-    # Only a file this run created gets here: an existing target was refused above.
-    rm -f -- "$target"
-    exit 1
+run_isql() {
+    local status=0
+    "$isql" -q -m -bail -ch UTF8 -i "$1" >>"$log" 2>&1 || status=$?
+    ((status == 0)) && ! grep -q "Statement failed" "$log"
+}
+# gfix attaches on its own, so each step runs after the previous one has let the file go.
+run_gfix() { "$gfix" -user SYSDBA -password tallowbox "$@" "$target" >>"$log" 2>&1; }
+
+run_isql "$creator" || fail
+run_gfix -write async || fail
+run_isql "$driver" || fail
+if ((forced_writes)); then
+    run_gfix -write sync || fail
 fi
 cat "$log"
 echo "created $target"

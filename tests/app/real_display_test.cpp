@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -43,7 +44,18 @@ public:
         while (!number.contains('\n') && server_.waitForReadyRead(10000))
             number += server_.readAllStandardOutput();
         display_ = ":" + QString::fromLatin1(number.trimmed());
-        return display_.size() > 1;
+        // The display is named once the server listens; a client that gets an answer proves it.
+        return display_.size() > 1 &&
+               QTest::qWaitFor([&] { return !Xdotool({"getdisplaygeometry"}).isEmpty(); }, 10000);
+    }
+    // Why the display may have gone away under the program: a server that ended was ended by
+    // something outside the test (a stray "pkill Xvfb").
+    std::string State() const {
+        if (server_.state() == QProcess::Running)
+            return "Xvfb on " + display_.toStdString() + " still runs";
+        return "Xvfb on " + display_.toStdString() + " ended with status " +
+               std::to_string(server_.exitCode()) +
+               (server_.exitStatus() == QProcess::CrashExit ? " (killed)" : "");
     }
     ~RealDisplay() {
         server_.terminate();
@@ -176,7 +188,8 @@ TEST(RealDisplayTest, MenusOpenOnAClickAWindowClosesWithEscAndExitEndsTheProgram
             if (display.NameOf(window).startsWith(TForm1::Caption))
                 main = window;
         return !main.isEmpty();
-    })) << "the main window did not come up";
+    })) << "the main window did not come up; "
+        << display.State();
     QTest::qWait(500); // the start-up's last steps
     const QPoint origin = display.GeometryOf(main).origin;
     const QStringList shown = display.WindowsOf(pid);

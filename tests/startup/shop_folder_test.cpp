@@ -150,6 +150,9 @@ TEST_F(ShopFolderTest, FirstStartMakesTheFolderFromTheShippedFiles) {
     const auto rows = goods.fetchAll();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toInt(), 0);
+    // Made quickly with the disk writes deferred, but a shop's commits must reach the disk.
+    Query writes(db, "select MON$FORCED_WRITES from MON$DATABASE");
+    EXPECT_EQ(writes.fetchAll().at(0)[0].toInt(), 1);
 }
 
 TEST_F(ShopFolderTest, LaterStartsKeepDatabaseAndSettingsAndRefreshTheScripts) {
