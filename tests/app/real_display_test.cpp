@@ -35,8 +35,11 @@ public:
     bool Start() {
         server_.setProgram(QStandardPaths::findExecutable("Xvfb"));
         // -displayfd writes the display it took to the given file descriptor: standard output.
-        server_.setArguments(
-            {"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96", "-nolisten", "tcp"});
+        // -noreset: by default the server resets when its last client leaves, and refuses
+        // connections while it does, so the program could meet a display that xdotool had just
+        // left and fail to start.
+        server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96",
+                              "-nolisten", "tcp", "-noreset"});
         server_.start();
         if (!server_.waitForStarted(10000))
             return false;

@@ -18,10 +18,10 @@
 
 namespace {
 
-const QDate Day(2024, 3, 5);
+const QDate LayoutDay(2024, 3, 5);
 
-DocumentLine Line(const QString& name, const QString& code, const QString& quantity,
-                  const QString& price) {
+DocumentLine LayoutLine(const QString& name, const QString& code, const QString& quantity,
+                        const QString& price) {
     return {name, code, "шт.", quantity, price, LineSumText(price, quantity), {}};
 }
 
@@ -53,60 +53,61 @@ TEST_P(VatTest, TotalsAsPrinted) {
     EXPECT_EQ(prices, c.netPrice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, VatTest,
-                         ::testing::Values(
-                             // The invoice's fifth on top, on the cut texts.
-                             VatCase{"Invoice1001",
-                                     "invoice",
-                                     {Line("a", "1", "1", "10,01")},
-                                     true,
-                                     "",
-                                     {"10,01", "2,00", "12,01"},
-                                     {}},
-                             VatCase{"Invoice100",
-                                     "invoice",
-                                     {Line("a", "1", "2", "30"), Line("b", "2", "1", "40")},
-                                     true,
-                                     "",
-                                     {"100", "20", "120"},
-                                     {}},
-                             VatCase{"InvoiceWithoutVat",
-                                     "invoice",
-                                     {Line("a", "1", "1", "100")},
-                                     false,
-                                     "",
-                                     {"100", "0", "100"},
-                                     {}},
-                             // The waybill's net prices from gross at the typed rate.
-                             VatCase{"Waybill21",
-                                     "waybill",
-                                     {Line("a", "1", "1", "100")},
-                                     true,
-                                     "21",
-                                     {"79", "21", "100"},
-                                     {"79", "79"}},
-                             VatCase{"Waybill20",
-                                     "waybill",
-                                     {Line("a", "1", "1", "100")},
-                                     true,
-                                     "20",
-                                     {"80", "20", "100"},
-                                     {"80", "80"}},
-                             VatCase{"WaybillTwoLines",
-                                     "waybill",
-                                     {Line("a", "1", "2", "12,5"), Line("b", "2", "3", "0,99")},
-                                     true,
-                                     "21",
-                                     {"22,09", "5,87", "27,96"},
-                                     {"9,87", "19,75", "0,78", "2,34"}},
-                             VatCase{"WaybillWithoutVat",
-                                     "waybill",
-                                     {Line("a", "1", "1", "100")},
-                                     false,
-                                     "21",
-                                     {"100", "0", "100"},
-                                     {"100", "100"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Documents, VatTest,
+    ::testing::Values(
+        // The invoice's fifth on top, on the cut texts.
+        VatCase{"Invoice1001",
+                "invoice",
+                {LayoutLine("a", "1", "1", "10,01")},
+                true,
+                "",
+                {"10,01", "2,00", "12,01"},
+                {}},
+        VatCase{"Invoice100",
+                "invoice",
+                {LayoutLine("a", "1", "2", "30"), LayoutLine("b", "2", "1", "40")},
+                true,
+                "",
+                {"100", "20", "120"},
+                {}},
+        VatCase{"InvoiceWithoutVat",
+                "invoice",
+                {LayoutLine("a", "1", "1", "100")},
+                false,
+                "",
+                {"100", "0", "100"},
+                {}},
+        // The waybill's net prices from gross at the typed rate.
+        VatCase{"Waybill21",
+                "waybill",
+                {LayoutLine("a", "1", "1", "100")},
+                true,
+                "21",
+                {"79", "21", "100"},
+                {"79", "79"}},
+        VatCase{"Waybill20",
+                "waybill",
+                {LayoutLine("a", "1", "1", "100")},
+                true,
+                "20",
+                {"80", "20", "100"},
+                {"80", "80"}},
+        VatCase{"WaybillTwoLines",
+                "waybill",
+                {LayoutLine("a", "1", "2", "12,5"), LayoutLine("b", "2", "3", "0,99")},
+                true,
+                "21",
+                {"22,09", "5,87", "27,96"},
+                {"9,87", "19,75", "0,78", "2,34"}},
+        VatCase{"WaybillWithoutVat",
+                "waybill",
+                {LayoutLine("a", "1", "1", "100")},
+                false,
+                "21",
+                {"100", "0", "100"},
+                {"100", "100"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaybillVatRate, ANumberFrom0To100) {
     EXPECT_EQ(WaybillVatRate("21"), std::optional<Decimal>(Decimal(21)));
@@ -126,14 +127,14 @@ TEST(LatvianLongDate, EveryMonth) {
     EXPECT_EQ(LatvianLongDate("31.12.1999"), "1999. gada 31. decembri");
 }
 
-InvoiceHeader Invoice() {
-    return {"12", Day, "ООО Ромашка", "ООО Лютик", "Магазин", QDate(2024, 3, 20)};
+InvoiceHeader SampleInvoice() {
+    return {"12", LayoutDay, "ООО Ромашка", "ООО Лютик", "Магазин", QDate(2024, 3, 20)};
 }
 
 WaybillHeader Waybill() {
     WaybillHeader h;
     h.number = "7";
-    h.date = Day;
+    h.date = LayoutDay;
     h.supplier = {"Veikals SIA", "Iela 1", "Banka", "SWFT", "4000", "LV00"};
     h.recipient = {"Pircejs SIA", "Iela 2", "Banka 2", "SWF2", "5000", "LV11"};
     h.terms = "30 dienas";
@@ -145,7 +146,8 @@ WaybillHeader Waybill() {
 }
 
 std::vector<DocumentLine> Lines() {
-    return {Line("Фильтр масляный", "OC90", "2", "12,5"), Line("Свеча", "SP77", "3", "40")};
+    return {LayoutLine("Фильтр масляный", "OC90", "2", "12,5"),
+            LayoutLine("Свеча", "SP77", "3", "40")};
 }
 
 struct PageCase {
@@ -157,7 +159,7 @@ struct PageCase {
 std::vector<PageCase> PageCases() {
     const auto invoicePrint = [](bool vat) {
         InvoicePrint p;
-        p.header = Invoice();
+        p.header = SampleInvoice();
         p.entries = DocumentPrintEntries(Lines());
         p.totals = InvoiceTotals(Lines(), vat);
         return p;
@@ -307,8 +309,8 @@ std::vector<PageCase> PageCases() {
         {"ReturnWaybill",
          [] {
              return std::make_unique<TForm59>(
-                 MakeReturnWaybillPrint({"3", Day, "Магазин", "ООО Ромашка", "Возврат брака"},
-                                        {Line("Фильтр", "OC90", "1", "1234,56")}));
+                 MakeReturnWaybillPrint({"3", LayoutDay, "Магазин", "ООО Ромашка", "Возврат брака"},
+                                        {LayoutLine("Фильтр", "OC90", "1", "1234,56")}));
          },
          {"Отправитель: Магазин",
           "Получатель: ООО Ромашка",
@@ -379,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentLayoutTest, ::testing::ValuesIn(Page
 TEST(InvoiceLayout, TheDiscountLineShowsOnlyWhenTicked) {
     for (const bool ticked : {false, true}) {
         InvoicePrint print;
-        print.header = Invoice();
+        print.header = SampleInvoice();
         print.totals = InvoiceTotals({}, false);
         print.discountTicked = ticked;
         print.discount = "5";
@@ -398,7 +400,7 @@ TEST(InvoiceLayout, TheDiscountLineShowsOnlyWhenTicked) {
 // Beyond what words can write, the return waybill's printout is refused before any page.
 TEST(ReturnWaybillLayout, AnAmountTooLargeForWordsStopsThePrintout) {
     const ReturnWaybillPrint print =
-        MakeReturnWaybillPrint({}, {Line("a", "1", "1", "1000000000000000")});
+        MakeReturnWaybillPrint({}, {LayoutLine("a", "1", "1", "1000000000000000")});
     EXPECT_EQ(print.totals.total, "1000000000000000");
     try {
         TForm59 layout(print);

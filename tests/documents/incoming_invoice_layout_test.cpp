@@ -27,7 +27,7 @@ IncomingInvoicePrint Invoice(const QString& total, const QString& currency) {
 }
 
 // The page's texts from top to bottom, left to right.
-QStringList Texts(const Page& page) {
+QStringList InvoicePageTexts(const Page& page) {
     std::vector<const PageItem*> items = page.itemsOf(ItemKind::Text);
     std::stable_sort(items.begin(), items.end(), [](const PageItem* a, const PageItem* b) {
         if (a->rect.top() != b->rect.top())
@@ -87,7 +87,7 @@ TEST_P(IncomingInvoiceLayoutTest, PageModelAndPdfHoldTheInvoice) {
     ASSERT_EQ(report.pages.size(), 1u);
     EXPECT_EQ(report.setup.orientation, QPageLayout::Portrait);
     const QStringList expected = Expected("1234,56", QString::fromUtf8(GetParam().words));
-    EXPECT_EQ(Texts(report.pages[0]), expected);
+    EXPECT_EQ(InvoicePageTexts(report.pages[0]), expected);
 
     const QString reader = QStandardPaths::findExecutable("pdftotext");
     if (reader.isEmpty())
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IncomingInvoiceLayout, AnAmountTooLargeForWordsSaysSoInItsPlace) {
     IncomingInvoiceLayout layout(Invoice("1000000000000000", "Лей"));
-    const QStringList texts = Texts(PrepareReport(layout).pages.at(0));
+    const QStringList texts = InvoicePageTexts(PrepareReport(layout).pages.at(0));
     const auto words = texts.indexOf("Всего на сумму:");
     ASSERT_GE(words, 0);
     EXPECT_NE(texts.value(words + 1), "Отпущено:") << "a message stands where the words would";
@@ -127,7 +127,8 @@ TEST(IncomingInvoiceLayout, ThePrintoutShowsThePreview) {
         ASSERT_NE(preview, nullptr);
         ++shown;
         EXPECT_EQ(preview->windowTitle(), ReportPreviewTitle);
-        EXPECT_EQ(Texts(preview->report().pages.at(0)).first(), "Товарная накладная №: N1");
+        EXPECT_EQ(InvoicePageTexts(preview->report().pages.at(0)).first(),
+                  "Товарная накладная №: N1");
     });
     printout.PreviewInvoice(Invoice("10", "$"), nullptr);
     EXPECT_EQ(shown, 1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-DocumentLine Line(const QString& name, const QString& quantity, const QString& price) {
+DocumentLine JournalLine(const QString& name, const QString& quantity, const QString& price) {
     return {name, "OC90", "шт.", quantity, price, LineSumText(price, quantity), {}};
 }
 
@@ -120,11 +120,11 @@ class JournalTabTest : public JournalTest, public ::testing::WithParamInterface<
 // document of two lines is one row with their sum, except cash orders, listed row by row.
 TEST_P(JournalTabTest, ListsTheMonthFromTheFirstToTheLastDay) {
     const int tab = GetParam();
-    Store(tab, QDate(2024, 1, 31), "1", "Январский", {Line("Фильтр", "1", "5")});
+    Store(tab, QDate(2024, 1, 31), "1", "Январский", {JournalLine("Фильтр", "1", "5")});
     Store(tab, QDate(2024, 2, 1), "2", "Первый",
-          {Line("Фильтр", "1", "5"), Line("Ремень", "2", "2,5")});
-    Store(tab, QDate(2024, 2, 29), "3", "Последний", {Line("Фильтр", "1", "7")});
-    Store(tab, QDate(2024, 3, 1), "4", "Мартовский", {Line("Фильтр", "1", "5")});
+          {JournalLine("Фильтр", "1", "5"), JournalLine("Ремень", "2", "2,5")});
+    Store(tab, QDate(2024, 2, 29), "3", "Последний", {JournalLine("Фильтр", "1", "7")});
+    Store(tab, QDate(2024, 3, 1), "4", "Мартовский", {JournalLine("Фильтр", "1", "5")});
     ClockOverride february{QDateTime(QDate(2024, 2, 15), QTime(10, 0))};
     Show();
     ChooseTab(tab);
@@ -146,8 +146,8 @@ TEST_P(JournalTabTest, ListsTheMonthFromTheFirstToTheLastDay) {
 
 TEST_P(JournalTabTest, SearchesByCounterpartyAndByNumberOverAllDates) {
     const int tab = GetParam();
-    Store(tab, QDate(2020, 5, 1), "К-17", "Иванов", {Line("Фильтр", "1", "5")});
-    Store(tab, QDate(2026, 3, 1), "К-18", "Петров", {Line("Фильтр", "1", "6")});
+    Store(tab, QDate(2020, 5, 1), "К-17", "Иванов", {JournalLine("Фильтр", "1", "5")});
+    Store(tab, QDate(2026, 3, 1), "К-18", "Петров", {JournalLine("Фильтр", "1", "6")});
     Show();
     ChooseTab(tab);
     for (const QString& refused : {QString("Поиск..."), QString()}) {
@@ -168,10 +168,11 @@ TEST_P(JournalTabTest, SearchesByCounterpartyAndByNumberOverAllDates) {
 // case; the other documents stay, and the next number does not collide with a stored one.
 TEST_P(JournalTabTest, DeletesTheWholeDocumentAndNothingElse) {
     const int tab = GetParam();
-    Store(tab, Today(), "a1", "Иванов", {Line("Фильтр", "1", "5"), Line("Ремень", "1", "3")});
-    Store(tab, Today(), "A1", "ИВАНОВ", {Line("Свеча", "1", "4")});
-    Store(tab, Today(), "a1", "Петров", {Line("Фильтр", "1", "6")});
-    Store(tab, Today(), "a2", "Иванов", {Line("Фильтр", "1", "7")});
+    Store(tab, Today(), "a1", "Иванов",
+          {JournalLine("Фильтр", "1", "5"), JournalLine("Ремень", "1", "3")});
+    Store(tab, Today(), "A1", "ИВАНОВ", {JournalLine("Свеча", "1", "4")});
+    Store(tab, Today(), "a1", "Петров", {JournalLine("Фильтр", "1", "6")});
+    Store(tab, Today(), "a2", "Иванов", {JournalLine("Фильтр", "1", "7")});
     Show();
     ChooseTab(tab);
     const int row = int(Listed(tab).indexOf(tab == CashOrdersTab ? "14.03.2026|a1|Иванов|5"
@@ -203,7 +204,7 @@ TEST_F(JournalTest, RefusesToDeleteWithoutADocument) {
 // the next invoice takes the highest number + 1.
 TEST_F(JournalTest, TheNextNumberAfterADeletionIsFree) {
     for (const QString number : {"1", "2", "3"})
-        Store(InvoicesTab, Today(), number, "Иванов", {Line("Фильтр", "1", "5")});
+        Store(InvoicesTab, Today(), number, "Иванов", {JournalLine("Фильтр", "1", "5")});
     Show();
     const int row = int(Listed(InvoicesTab).indexOf("14.03.2026|2|Иванов|5"));
     ASSERT_GE(row, 0);
@@ -216,9 +217,9 @@ TEST_F(JournalTest, TheNextNumberAfterADeletionIsFree) {
 
 // A document of 998 lines counts whole in the list and in the total.
 TEST_F(JournalTest, TotalsTheListedDocuments) {
-    std::vector<DocumentLine> lines(998, Line("Фильтр", "1", "1,01"));
+    std::vector<DocumentLine> lines(998, JournalLine("Фильтр", "1", "1,01"));
     Store(InvoicesTab, Today(), "1", "Иванов", lines);
-    Store(InvoicesTab, Today(), "2", "Петров", {Line("Фильтр", "2", "0,5")});
+    Store(InvoicesTab, Today(), "2", "Петров", {JournalLine("Фильтр", "2", "0,5")});
     Show();
     EXPECT_EQ(Listed(InvoicesTab),
               (QStringList{"14.03.2026|1|Иванов|1007,98", "14.03.2026|2|Петров|1"}));
@@ -239,8 +240,9 @@ class JournalReopenTest : public JournalTest, public ::testing::WithParamInterfa
 
 TEST_P(JournalReopenTest, OpensEditsAndSavesTheDocument) {
     const int tab = GetParam().tab;
-    Store(tab, QDate(2026, 1, 5), "1", "Аверин", {Line("Ремень", "1", "3")});
-    Store(tab, Today(), "2", "Иванов", {Line("Фильтр", "1", "5"), Line("Свеча", "2", "4")});
+    Store(tab, QDate(2026, 1, 5), "1", "Аверин", {JournalLine("Ремень", "1", "3")});
+    Store(tab, Today(), "2", "Иванов",
+          {JournalLine("Фильтр", "1", "5"), JournalLine("Свеча", "2", "4")});
     Show();
     ChooseTab(tab);
     ASSERT_EQ(Listed(tab), QStringList{"14.03.2026|2|Иванов|13"});

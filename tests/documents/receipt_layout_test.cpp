@@ -17,12 +17,12 @@
 
 namespace {
 
-const QDate Day(2026, 3, 14);
+const QDate ReceiptDay(2026, 3, 14);
 
-SalesReceiptHeader Header() {
+SalesReceiptHeader SampleHeader() {
     SalesReceiptHeader h;
     h.number = "7";
-    h.date = Day;
+    h.date = ReceiptDay;
     h.seller = "Иванов";
     h.address = "ул. Складская, 1";
     h.phone = "000-00-00";
@@ -132,7 +132,7 @@ std::vector<LayoutCase> LayoutCases() {
 
 std::unique_ptr<ReceiptCopyLayout> MakeLayout(const LayoutCase& c, const ShopDetails& shop) {
     const ReceiptPrint print =
-        MakeReceiptPrint(Header(), c.withLines ? TwoLines() : std::vector<DocumentLine>{});
+        MakeReceiptPrint(SampleHeader(), c.withLines ? TwoLines() : std::vector<DocumentLine>{});
     if (c.latvian)
         return std::make_unique<LatvianReceiptLayout>(print, shop);
     return std::make_unique<TForm63>(print, shop);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QDate Today14(2026, 3, 14);
+const QDate ReceiptToday14(2026, 3, 14);
 
 TEST_F(SalesReceiptWindowTest, ShowsAnEmptyNewReceipt) {
     form->Edit2->setText("осталось от прошлого");
@@ -20,7 +20,7 @@ TEST_F(SalesReceiptWindowTest, ShowsAnEmptyNewReceipt) {
     EXPECT_EQ(form->Edit1->text(), "1");
     EXPECT_EQ(form->Edit1->cursorPosition(), 1);
     EXPECT_EQ(form->Edit2->text(), "");
-    EXPECT_EQ(form->DateTimePicker1->date(), Today14);
+    EXPECT_EQ(form->DateTimePicker1->date(), ReceiptToday14);
     EXPECT_EQ(form->DateTimePicker1->toolTip(), "Укажите дату выдачи");
     EXPECT_EQ(form->Label1->text(), "Общая сумма: 0,00 Лей");
     EXPECT_EQ(form->Conditions[0]->text(),
@@ -201,7 +201,7 @@ TEST_F(SalesReceiptWindowTest, FailedSaveStoresNothingAndStaysUnsaved) {
 
 TEST_F(SalesReceiptWindowTest, ClosingUnsavedAsksAndResetsTheMode) {
     SetDocumentMode(DocumentMode::OpenSalesReceipt);
-    form->SetReceiptToOpen({Today14, "9", "Нет такого"});
+    form->SetReceiptToOpen({ReceiptToday14, "9", "Нет такого"});
     form->show();
     EXPECT_EQ(form->CellText(1, TForm62::NameColumn), "");
     {

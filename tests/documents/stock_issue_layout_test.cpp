@@ -1,5 +1,6 @@
 #include "documents/stock_issue_layout.h"
 #include "modal_driver.h"
+#include "qt_printers.h"
 #include "report/render.h"
 #include "report/report_preview.h"
 
@@ -9,11 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 // The stock issue list printout read from its page model and from the PDF it saves.
 
@@ -32,11 +28,11 @@ StockIssuePrint TwoEntries() {
     return list;
 }
 
-const QStringList Head = {"Список товаров", "Дата", "Мастер", "Товар",
-                          "Прод.цена",      "Кол.", "Сумма"};
+const QStringList IssueHead = {"Список товаров", "Дата", "Мастер", "Товар",
+                               "Прод.цена",      "Кол.", "Сумма"};
 
 // The words of a PDF's pages as pdftotext reads them; empty when it cannot.
-QStringList PdfWords(const QString& pdf) {
+QStringList IssuePdfWords(const QString& pdf) {
     QProcess process;
     process.start(QStandardPaths::findExecutable("pdftotext"),
                   {"-layout", "-enc", "UTF-8", pdf, "-"});
@@ -57,10 +53,11 @@ TEST(StockIssueLayout, TwoEntriesOfTenAndTwoAndAHalfTotalTwelveFifty) {
     EXPECT_EQ(report.setup.orientation, QPageLayout::Landscape);
     ASSERT_EQ(report.pages.size(), 1u);
     const QStringList expected =
-        Head + QStringList{
-                   "15.03.2024",  "Петров",  "Фильтр масляный Knecht OC90", "10,00", "1",   "10,00",
-                   "15.03.2024",  "Сидоров", "Свеча зажигания NGK SP77",    "5,00",  "0,5", "2,50",
-                   "Всего: 12,50"};
+        IssueHead + QStringList{"15.03.2024",  "Петров",  "Фильтр масляный Knecht OC90",
+                                "10,00",       "1",       "10,00",
+                                "15.03.2024",  "Сидоров", "Свеча зажигания NGK SP77",
+                                "5,00",        "0,5",     "2,50",
+                                "Всего: 12,50"};
     EXPECT_EQ(report.pages[0].texts(), expected);
 
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
@@ -69,14 +66,14 @@ TEST(StockIssueLayout, TwoEntriesOfTenAndTwoAndAHalfTotalTwelveFifty) {
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("issue.pdf");
     ASSERT_TRUE(SaveReportPdf(report, pdf));
-    EXPECT_EQ(PdfWords(pdf), Words(expected));
+    EXPECT_EQ(IssuePdfWords(pdf), Words(expected));
 }
 
 TEST(StockIssueLayout, AnEmptyListPrintsItsHeadAndANoughtTotal) {
     StockIssueLayout layout{StockIssuePrint{}};
     const PreparedReport report = PrepareReport(layout);
     ASSERT_EQ(report.pages.size(), 1u);
-    EXPECT_EQ(report.pages[0].texts(), Head + QStringList{"Всего: 0,00"});
+    EXPECT_EQ(report.pages[0].texts(), IssueHead + QStringList{"Всего: 0,00"});
 }
 
 TEST(StockIssueLayout, ALongListRunsOverPagesEachHeadedAndTotalsOnTheLast) {
@@ -97,7 +94,7 @@ TEST(StockIssueLayout, ALongListRunsOverPagesEachHeadedAndTotalsOnTheLast) {
     for (size_t p = 0; p < report.pages.size(); ++p) {
         const QStringList texts = report.pages[p].texts();
         SCOPED_TRACE(p);
-        EXPECT_EQ(texts.mid(0, Head.size()), Head);
+        EXPECT_EQ(texts.mid(0, IssueHead.size()), IssueHead);
         details += int(texts.count("15.03.2024"));
         EXPECT_EQ(texts.contains("Всего: 2922,50"), p + 1 == report.pages.size());
     }

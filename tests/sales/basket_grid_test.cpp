@@ -1,18 +1,11 @@
 #include "core/base/number_text.h"
+#include "qt_printers.h"
 #include "sales/basket_export.h"
 #include "sales/basket_grid.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 namespace {
 

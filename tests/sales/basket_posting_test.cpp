@@ -1,19 +1,12 @@
 #include "core/base/number_text.h"
 #include "core/db/query.h"
 #include "db_fixture.h"
+#include "qt_printers.h"
 #include "sales/basket_posting.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 namespace {
 

@@ -6,19 +6,11 @@
 #include "db_fixture.h"
 #include "message_recorder.h"
 #include "modal_driver.h"
+#include "qt_printers.h"
 
 #include <QString>
 #include <QStringList>
 #include <ostream>
-
-// Readable test output for texts and lists of texts (file-local: other fixtures of this folder
-// may print them their own way).
-static inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-static inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 // The directory and expense windows on a fresh database: the data module connected and registered,
 // as app/ leaves it before any window opens. Windows made by a test are registered by it.

@@ -81,7 +81,7 @@ TEST_P(OrderMergeTest, FindsAddsAndKeeps) {
     EXPECT_EQ(Orders(db), c.orders);
 }
 
-const Case Cases[] = {
+const Case MergeCases[] = {
     {"SameItemAndCustomerTwice",
      {{"OC90", "Knecht", "Иванов", "2", "10", "240"},
       {"OC90", "Knecht", "Иванов", "3", "5", "360"}},
@@ -118,7 +118,7 @@ const Case Cases[] = {
      {"OC90|Knecht|Иванов|4|0|120|4|555-03|01.03.2025|04.03.2025"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Orders, OrderMergeTest, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Orders, OrderMergeTest, ::testing::ValuesIn(MergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class OrderMergeFailureTest : public DbTest {};

@@ -1,17 +1,10 @@
 #include "core/base/number_text.h"
+#include "qt_printers.h"
 #include "sales/sale_amounts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 namespace {
 

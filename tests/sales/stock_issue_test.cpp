@@ -1,6 +1,7 @@
 #include "core/base/number_text.h"
 #include "core/db/db_error.h"
 #include "db_fixture.h"
+#include "qt_printers.h"
 #include "sales/stock_issue.h"
 #include "sales/stock_issue_scan.h"
 #include "stock_issue_fixture.h"
@@ -9,14 +10,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 namespace {
 

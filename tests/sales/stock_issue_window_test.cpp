@@ -32,7 +32,7 @@ namespace {
 // wired as app/ makes them, driven by a clerk: clicks at the widgets under the points, keys to
 // the focused widget, the scanner a stream of digits and Enter into the barcode field.
 
-const QDate Day(2024, 3, 15);
+const QDate IssueDay(2024, 3, 15);
 
 class StockIssueWindowTest : public DirectoryDbTest {
 protected:
@@ -84,7 +84,7 @@ protected:
     // The row of the listed line with this ID.
     int RowOf(int id) { return int(Listed("ID").indexOf(QString::number(id))); }
 
-    ClockOverride clock{QDateTime(Day, QTime(10, 0))};
+    ClockOverride clock{QDateTime(IssueDay, QTime(10, 0))};
     MessageRecorder messages;
     TForm85 printout;
     std::unique_ptr<TForm83> journal;
@@ -95,7 +95,7 @@ TEST_F(StockIssueWindowTest, AMastersCardThenThePartThreeTimesListOneLineOfThree
     const QStringList goods = GoodsRows(db);
     Open();
     EXPECT_EQ(journal->windowTitle(), "Расход товара");
-    EXPECT_EQ(journal->DateTimePicker1->date(), Day);
+    EXPECT_EQ(journal->DateTimePicker1->date(), IssueDay);
     EXPECT_EQ(journal->ComboBox1->currentText(), "По производителю");
     EXPECT_EQ(journal->Label1->text(), "Не указан");
     ExpectReadyForScan();
@@ -188,11 +188,13 @@ class StockIssueListWindowTest : public StockIssueWindowTest {
 protected:
     void SetUp() override {
         StockIssueWindowTest::SetUp();
-        const QDate d1 = Day.addDays(-1), d3 = Day.addDays(1);
+        const QDate d1 = IssueDay.addDays(-1), d3 = IssueDay.addDays(1);
         AddIssueLine(db, {1, d1, "Петров", "Фильтр масляный", "Knecht", "OC90"});
-        AddIssueLine(db, {2, Day, "Петров", "Свеча зажигания", "NGK", "SP77", "1", "40", "40"});
-        AddIssueLine(db, {3, Day, "Сидоров", "Фильтр воздушный", "Mann", "C27", "2,5", "4", "10"});
-        AddIssueLine(db, {4, Day, "Петрова Анна", "Амортизатор", "Kayaba", "K33"});
+        AddIssueLine(db,
+                     {2, IssueDay, "Петров", "Свеча зажигания", "NGK", "SP77", "1", "40", "40"});
+        AddIssueLine(db,
+                     {3, IssueDay, "Сидоров", "Фильтр воздушный", "Mann", "C27", "2,5", "4", "10"});
+        AddIssueLine(db, {4, IssueDay, "Петрова Анна", "Амортизатор", "Kayaba", "K33"});
         AddIssueLine(db, {5, d3, "Сидоров", "Фильтр масляный", "Bosch", "OC90X"});
     }
 
@@ -240,7 +242,7 @@ TEST_F(StockIssueListWindowTest, TheDayListFollowsTheDateAndTheSort) {
     // The day goes back one with the arrow key in the date field.
     ClickDay();
     Clerk::Key(Qt::Key_Down);
-    EXPECT_EQ(journal->DateTimePicker1->date(), Day.addDays(-1));
+    EXPECT_EQ(journal->DateTimePicker1->date(), IssueDay.addDays(-1));
     EXPECT_EQ(Listed("ID"), QStringList{"1"});
 }
 
@@ -334,7 +336,7 @@ TEST_F(StockIssueListWindowTest, TheCardCorrectsTheLineAndRefusesWhatIsMissing) 
         ASSERT_EQ(form, card.get());
         ++shown;
         EXPECT_EQ(card->windowTitle(), "Редактирование товара");
-        EXPECT_EQ(card->DateTimePicker1->date(), Day);
+        EXPECT_EQ(card->DateTimePicker1->date(), IssueDay);
         EXPECT_EQ(card->ComboBox1->currentText(), "Сидоров");
         EXPECT_EQ(card->Edit1->text(), "Фильтр воздушный");
         EXPECT_EQ(card->Edit6->text(), "2,5");
@@ -416,9 +418,9 @@ TEST_F(StockIssueListWindowTest, ACardOfALineWithoutWarehouseAsksForOne) {
 // --- The printout ----------------------------------------------------------------------------
 
 TEST_F(StockIssueWindowTest, TheDayListPrintsWithItsTotalAndSavesAsPdf) {
-    AddIssueLine(db, {1, Day, "Петров", "Фильтр масляный", "Knecht", "OC90", "1", "10", "10"});
-    AddIssueLine(db, {2, Day, "Сидоров", "Свеча зажигания", "NGK", "SP77", "0,5", "5", "2,5"});
-    AddIssueLine(db, {3, Day.addDays(-1), "Сидоров", "Свеча", "NGK", "SP78", "1", "99", "99"});
+    AddIssueLine(db, {1, IssueDay, "Петров", "Фильтр масляный", "Knecht", "OC90", "1", "10", "10"});
+    AddIssueLine(db, {2, IssueDay, "Сидоров", "Свеча зажигания", "NGK", "SP77", "0,5", "5", "2,5"});
+    AddIssueLine(db, {3, IssueDay.addDays(-1), "Сидоров", "Свеча", "NGK", "SP78", "1", "99", "99"});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SetPdfPathChooser([&](QWidget*) { return dir.filePath("расход"); });

@@ -1,3 +1,4 @@
+#include "qt_printers.h"
 #include "sales/till_receipt.h"
 
 #include <QFile>
@@ -5,14 +6,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 // A debt paid on two workstations at the same moment, or paid while another returns the sale:
 // it is paid once, and the one that comes second is told so.
 
-constexpr auto Bound = std::chrono::seconds(120);
-constexpr int Rounds = 6;
+constexpr auto DebtsBound = std::chrono::seconds(120);
+constexpr int DebtsRounds = 6;
 
 QString DebtsDatabase(const QTemporaryDir& dir) {
     const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
@@ -39,7 +39,7 @@ QString DebtsDatabase(const QTemporaryDir& dir) {
 }
 
 // Runs `work(w, round)` for two workstations at once, round by round.
-void RunTwo(const QString& path, const std::function<void(int, int, Database&)>& work) {
+void RunTwoDebtors(const QString& path, const std::function<void(int, int, Database&)>& work) {
     std::barrier step(2);
     std::vector<std::future<void>> done;
     for (int w = 0; w < 2; ++w)
@@ -47,13 +47,13 @@ void RunTwo(const QString& path, const std::function<void(int, int, Database&)>&
             Database db;
             db.connect(path);
             db.setStockLockTimeout(30);
-            for (int round = 1; round <= Rounds; ++round) {
+            for (int round = 1; round <= DebtsRounds; ++round) {
                 step.arrive_and_wait();
                 work(w, round, db);
             }
         }));
     for (auto& d : done)
-        ASSERT_EQ(d.wait_for(Bound), std::future_status::ready);
+        ASSERT_EQ(d.wait_for(DebtsBound), std::future_status::ready);
     for (auto& d : done)
         d.get();
 }
@@ -64,7 +64,7 @@ TEST(WorkstationsPayingDebts, TwoPaymentsOfOneDebtPayItOnce) {
     const QString path = DebtsDatabase(dir);
     std::mutex mutex;
     std::map<int, std::vector<QString>> outcomes;
-    RunTwo(path, [&](int, int round, Database& db) {
+    RunTwoDebtors(path, [&](int, int round, Database& db) {
         QString outcome;
         try {
             switch (PayClientDebt(db, round)) {
@@ -88,7 +88,7 @@ TEST(WorkstationsPayingDebts, TwoPaymentsOfOneDebtPayItOnce) {
     });
     Database db;
     db.connect(path);
-    for (int round = 1; round <= Rounds; ++round) {
+    for (int round = 1; round <= DebtsRounds; ++round) {
         const std::vector<QString>& o = outcomes[round];
         ASSERT_EQ(o.size(), 2u);
         EXPECT_EQ(std::count(o.begin(), o.end(), "paid"), 1) << "round " << round;
@@ -98,7 +98,7 @@ TEST(WorkstationsPayingDebts, TwoPaymentsOfOneDebtPayItOnce) {
                   .first()
                   .value()[0]
                   .toInt(),
-              Rounds);
+              DebtsRounds);
 }
 
 TEST(WorkstationsPayingDebts, APaymentWhileTheSaleIsReturnedIsToldItIsGone) {
@@ -108,7 +108,7 @@ TEST(WorkstationsPayingDebts, APaymentWhileTheSaleIsReturnedIsToldItIsGone) {
     std::mutex mutex;
     std::map<int, QString> payments;
     std::map<int, bool> returned;
-    RunTwo(path, [&](int w, int round, Database& db) {
+    RunTwoDebtors(path, [&](int w, int round, Database& db) {
         if (w == 0) {
             QString outcome;
             try {
@@ -137,7 +137,7 @@ TEST(WorkstationsPayingDebts, APaymentWhileTheSaleIsReturnedIsToldItIsGone) {
     });
     Database db;
     db.connect(path);
-    for (int round = 1; round <= Rounds; ++round) {
+    for (int round = 1; round <= DebtsRounds; ++round) {
         const bool saleLeft =
             Query(db, QString("select count(*) from SALES where ID = %1").arg(round))
                 .first()

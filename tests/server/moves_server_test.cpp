@@ -20,7 +20,7 @@ namespace {
 // workstations through the server at the same moment. A pause after the locked read widens
 // the gap a missing lock would show in.
 
-constexpr auto Bound = std::chrono::seconds(120);
+constexpr auto MovesBound = std::chrono::seconds(120);
 
 class Pauses {
 public:
@@ -30,7 +30,7 @@ public:
     ~Pauses() { SetStockMovePause({}); }
 };
 
-QString ServerDatabase(const QTemporaryDir& dir, int stock) {
+QString MovesDatabase(const QTemporaryDir& dir, int stock) {
     const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
     Database db;
     db.connect(path);
@@ -44,7 +44,7 @@ QString ServerDatabase(const QTemporaryDir& dir, int stock) {
 }
 
 // Runs `work(w)` for two workstations at once, each on its own attachment.
-void RunTwo(const std::function<void(int, Database&)>& work, const QString& path) {
+void RunTwoMoves(const std::function<void(int, Database&)>& work, const QString& path) {
     std::vector<std::future<void>> done;
     for (int w = 0; w < 2; ++w)
         done.push_back(std::async(std::launch::async, [&, w] {
@@ -54,7 +54,7 @@ void RunTwo(const std::function<void(int, Database&)>& work, const QString& path
             work(w, db);
         }));
     for (auto& d : done)
-        ASSERT_EQ(d.wait_for(Bound), std::future_status::ready);
+        ASSERT_EQ(d.wait_for(MovesBound), std::future_status::ready);
     for (auto& d : done) {
         try {
             d.get();
@@ -73,13 +73,13 @@ TEST(WorkstationsMoving, ATransferWhileAnotherSellsTheSameItemLosesNoStock) {
     ASSERT_TRUE(dir.isValid());
     constexpr int Start = 15;
     constexpr int Rounds = 12; // 2 pieces a round moved and sold: more than there are
-    const QString path = ServerDatabase(dir, Start);
+    const QString path = MovesDatabase(dir, Start);
     Pauses pause(std::chrono::milliseconds(15));
     std::barrier step(2);
     std::mutex mutex;
     Decimal moved, sold;
     QStringList faults;
-    RunTwo(
+    RunTwoMoves(
         [&](int w, Database& db) {
             for (int round = 0; round < Rounds; ++round) {
                 step.arrive_and_wait();
@@ -149,7 +149,7 @@ TEST(WorkstationsMoving, TwoReturnsOfOneSaleAtOnceReturnAtMostWhatWasSold) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr int Rounds = 5;
-    const QString path = ServerDatabase(dir, 0);
+    const QString path = MovesDatabase(dir, 0);
     Pauses pause(std::chrono::milliseconds(20));
     std::barrier step(2);
     for (int round = 0; round < Rounds; ++round) {
@@ -164,7 +164,7 @@ TEST(WorkstationsMoving, TwoReturnsOfOneSaleAtOnceReturnAtMostWhatWasSold) {
         std::mutex mutex;
         Decimal returned;
         QStringList faults;
-        RunTwo(
+        RunTwoMoves(
             [&](int, Database& db) {
                 ReturnRequest r;
                 r.saleId = 50;
@@ -201,7 +201,7 @@ TEST(WorkstationsMoving, TransfersInOppositeDirectionsWaitForEachOtherInsteadOfD
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr int Rounds = 10;
-    const QString path = ServerDatabase(dir, 50);
+    const QString path = MovesDatabase(dir, 50);
     {
         Database db;
         db.connect(path);
@@ -213,7 +213,7 @@ TEST(WorkstationsMoving, TransfersInOppositeDirectionsWaitForEachOtherInsteadOfD
     std::mutex mutex;
     int moves = 0;
     QStringList faults;
-    RunTwo(
+    RunTwoMoves(
         [&](int w, Database& db) {
             for (int round = 0; round < Rounds; ++round) {
                 TransferRequest t;

@@ -16,9 +16,9 @@ namespace {
 // A pause after the locked read widens the gap a missing lock would show in: without it, both
 // would read the same quantity and the second write would overwrite the first.
 
-constexpr int Workstations = 2;
-constexpr int Rounds = 6;
-constexpr auto Bound = std::chrono::seconds(120);
+constexpr int OrderWorkstations = 2;
+constexpr int OrderRounds = 6;
+constexpr auto OrderBound = std::chrono::seconds(120);
 
 OrderAddition Addition(const QString& customer, int workstation) {
     OrderAddition addition;
@@ -51,14 +51,14 @@ TEST(WorkstationsOrdering, TwoAddsToOneOrderAtOnceBothCount) {
         MergeOrder(db, Addition("Иванов", 0));
     }
     SetStockMovePause([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
-    std::barrier step(Workstations);
+    std::barrier step(OrderWorkstations);
     std::vector<std::future<void>> done;
-    for (int w = 0; w < Workstations; ++w)
+    for (int w = 0; w < OrderWorkstations; ++w)
         done.push_back(std::async(std::launch::async, [&, w] {
             Database db;
             db.connect(path);
             db.setStockLockTimeout(30);
-            for (int round = 0; round < Rounds; ++round) {
+            for (int round = 0; round < OrderRounds; ++round) {
                 step.arrive_and_wait();
                 // The same customer written in another letter case by each workstation.
                 MergeOrder(db, Addition(round % 2 ? "Иванов" : "ПЕТРОВ", w));
@@ -66,7 +66,7 @@ TEST(WorkstationsOrdering, TwoAddsToOneOrderAtOnceBothCount) {
             }
         }));
     for (auto& d : done)
-        ASSERT_EQ(d.wait_for(Bound), std::future_status::ready);
+        ASSERT_EQ(d.wait_for(OrderBound), std::future_status::ready);
     SetStockMovePause({});
     for (auto& d : done)
         ASSERT_NO_THROW(d.get());
@@ -80,11 +80,11 @@ TEST(WorkstationsOrdering, TwoAddsToOneOrderAtOnceBothCount) {
     ASSERT_EQ(orders.size(), 2u) << "one order per customer";
     // Each round adds 1 + 2 pieces and 2 x 10 prepaid to each customer's order.
     EXPECT_EQ(orders[0]["CUSTOMER"].toText(), "ИВАНОВ");
-    EXPECT_EQ(orders[0]["ZAMCOUNT"].toText(), QString::number(1 + 3 * Rounds));
-    EXPECT_EQ(orders[0]["PSUMA"].toText(), QString::number(10 + 20 * Rounds));
+    EXPECT_EQ(orders[0]["ZAMCOUNT"].toText(), QString::number(1 + 3 * OrderRounds));
+    EXPECT_EQ(orders[0]["PSUMA"].toText(), QString::number(10 + 20 * OrderRounds));
     EXPECT_EQ(orders[1]["CUSTOMER"].toText(), "ПЕТРОВ");
-    EXPECT_EQ(orders[1]["ZAMCOUNT"].toText(), QString::number(3 * Rounds));
-    EXPECT_EQ(orders[1]["PSUMA"].toText(), QString::number(20 * Rounds));
+    EXPECT_EQ(orders[1]["ZAMCOUNT"].toText(), QString::number(3 * OrderRounds));
+    EXPECT_EQ(orders[1]["PSUMA"].toText(), QString::number(20 * OrderRounds));
     for (const Row& order : orders)
         EXPECT_EQ(order["SUMA"].toText(), "120") << "the first order's sum is kept";
 }

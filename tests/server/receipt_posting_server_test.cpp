@@ -13,9 +13,9 @@ namespace {
 // Two workstations post a receipt of the same goods item at the same moment, round after
 // round: neither receipt may be lost, whichever of them waits for the other's lock.
 
-constexpr int Rounds = 6;
+constexpr int ReceiptRounds = 6;
 
-ReceiptHeader Header(const QString& invoice) {
+ReceiptHeader ReceiptHeaderFor(const QString& invoice) {
     ReceiptHeader h;
     h.invoiceNumber = invoice;
     h.date = QDate(2026, 12, 10);
@@ -27,7 +27,7 @@ ReceiptHeader Header(const QString& invoice) {
     return h;
 }
 
-ReceiptLine Line(const QString& quantity) {
+ReceiptLine ReceiptLineOf(const QString& quantity) {
     ReceiptLine line;
     line[ColCode] = "0986452041";
     line[ColName] = "Фильтр масляный";
@@ -59,9 +59,10 @@ TEST(TwoWorkstationsReceiving, BothReceiptsOfTheSameItemCount) {
         db.connect(path);
         db.setStockLockTimeout(10);
         try {
-            for (int round = 0; round < Rounds; ++round) {
+            for (int round = 0; round < ReceiptRounds; ++round) {
                 start.arrive_and_wait();
-                PostReceipt(db, Header(prefix + QString::number(round)), {Line(quantity)});
+                PostReceipt(db, ReceiptHeaderFor(prefix + QString::number(round)),
+                            {ReceiptLineOf(quantity)});
             }
         } catch (...) {
             // The other workstation goes on alone instead of waiting for this one forever.
@@ -92,7 +93,7 @@ TEST(TwoWorkstationsReceiving, BothReceiptsOfTheSameItemCount) {
         invoices << row["NUMNKL"].toText();
     QStringList expected;
     for (const char* prefix : {"A-", "B-"})
-        for (int round = 0; round < Rounds; ++round)
+        for (int round = 0; round < ReceiptRounds; ++round)
             expected << prefix + QString::number(round);
     expected.sort();
     EXPECT_EQ(invoices, expected);
@@ -116,10 +117,10 @@ TEST(TwoWorkstationsReceiving, AReceiptThatCannotGetTheRowStoresNothing) {
     Database clerk;
     clerk.connect(path);
     clerk.setStockLockTimeout(1);
-    ReceiptLine other = Line("3");
+    ReceiptLine other = ReceiptLineOf("3");
     other[ColCode] = "W712";
     try {
-        PostReceipt(clerk, Header("В-1"), {other, Line("2")});
+        PostReceipt(clerk, ReceiptHeaderFor("В-1"), {other, ReceiptLineOf("2")});
         FAIL() << "posted over a held row";
     } catch (const PostingError& e) {
         EXPECT_EQ(e.caption(), "Ошибка обновления данных");
@@ -153,7 +154,7 @@ TEST(TwoWorkstationsReceiving, AnItemMovedMeanwhileIsNotRaised) {
         Database db;
         db.connect(path);
         db.setStockLockTimeout(20);
-        return PostReceipt(db, Header("М-1"), {Line("2")});
+        return PostReceipt(db, ReceiptHeaderFor("М-1"), {ReceiptLineOf("2")});
     });
     // The receipt looks the item up under the committed warehouse and then waits for the row.
     EXPECT_EQ(clerk.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);

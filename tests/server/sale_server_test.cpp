@@ -17,14 +17,14 @@
 
 namespace {
 
-// Workstations selling the same goods through the server at the same moment. A pause between
+// SaleWorkstations selling the same goods through the server at the same moment. A pause between
 // the locked read and the write widens the gap a missing lock would show in: without the lock,
 // two clerks would both read the last piece and both sell it.
 
-constexpr int Workstations = 8;
+constexpr int SaleWorkstations = 8;
 constexpr int Items = 20;
 constexpr int StartStock = 10;
-constexpr auto Bound = std::chrono::seconds(120);
+constexpr auto SaleBound = std::chrono::seconds(120);
 
 class PauseScope {
 public:
@@ -39,7 +39,7 @@ QString Code(int item) {
 }
 
 // A server database with `items` goods rows of `stock` pieces, IDs 1..items.
-QString ServerDatabase(const QTemporaryDir& dir, int items, int stock) {
+QString SaleDatabase(const QTemporaryDir& dir, int items, int stock) {
     const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
     Database db;
     db.connect(path);
@@ -120,12 +120,12 @@ void ExpectBalanced(const QString& path, int items, int stock, Tally& tally) {
     EXPECT_TRUE(tally.faults.isEmpty()) << tally.faults.join("\n").toStdString();
 }
 
-void RunWorkstations(const std::function<void(int)>& work) {
+void RunSaleWorkstations(const std::function<void(int)>& work) {
     std::vector<std::future<void>> done;
-    for (int w = 0; w < Workstations; ++w)
+    for (int w = 0; w < SaleWorkstations; ++w)
         done.push_back(std::async(std::launch::async, work, w));
     for (auto& d : done)
-        ASSERT_EQ(d.wait_for(Bound), std::future_status::ready);
+        ASSERT_EQ(d.wait_for(SaleBound), std::future_status::ready);
     for (auto& d : done) {
         try {
             d.get();
@@ -140,12 +140,12 @@ TEST(WorkstationsSelling, TheLastPiecesGoToExactlyAsManySalesAsThereArePieces) {
     ASSERT_TRUE(dir.isValid());
     constexpr int Pieces = 3;
     constexpr int Rounds = 4;
-    const QString path = ServerDatabase(dir, 1, Pieces);
+    const QString path = SaleDatabase(dir, 1, Pieces);
     PauseScope pause(std::chrono::milliseconds(20));
     Tally tally;
-    std::barrier start(Workstations);
+    std::barrier start(SaleWorkstations);
     std::atomic<int> refusedNoStock{0};
-    RunWorkstations([&](int w) {
+    RunSaleWorkstations([&](int w) {
         Database db;
         db.connect(path);
         db.setStockLockTimeout(30);
@@ -168,7 +168,7 @@ TEST(WorkstationsSelling, TheLastPiecesGoToExactlyAsManySalesAsThereArePieces) {
         }
     });
     EXPECT_EQ(tally.sales, Pieces * Rounds);
-    EXPECT_EQ(refusedNoStock.load(), (Workstations - Pieces) * Rounds);
+    EXPECT_EQ(refusedNoStock.load(), (SaleWorkstations - Pieces) * Rounds);
     EXPECT_TRUE(tally.faults.isEmpty()) << tally.faults.join("\n").toStdString();
     Database db;
     db.connect(path);
@@ -180,10 +180,10 @@ TEST(WorkstationsSelling, SalesOfSharedItemsBalanceTheStock) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr int Rounds = 20;
-    const QString path = ServerDatabase(dir, Items, StartStock);
+    const QString path = SaleDatabase(dir, Items, StartStock);
     PauseScope pause(std::chrono::milliseconds(2));
     Tally tally;
-    RunWorkstations([&](int w) {
+    RunSaleWorkstations([&](int w) {
         Database db;
         db.connect(path);
         db.setStockLockTimeout(30);
@@ -208,10 +208,10 @@ TEST(WorkstationsSelling, BasketsSharingItemsInOppositeOrdersBalanceTheStock) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr int Rounds = 10;
-    const QString path = ServerDatabase(dir, Items, StartStock);
+    const QString path = SaleDatabase(dir, Items, StartStock);
     PauseScope pause(std::chrono::milliseconds(2));
     Tally tally;
-    RunWorkstations([&](int w) {
+    RunSaleWorkstations([&](int w) {
         Database db;
         db.connect(path);
         db.setStockLockTimeout(30);

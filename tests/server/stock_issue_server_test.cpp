@@ -19,10 +19,10 @@ namespace {
 // gap a missing lock would show in: without it both would find no line and write two, or both
 // read the same quantity and lose a piece.
 
-constexpr int Workstations = 2;
+constexpr int IssueWorkstations = 2;
 constexpr int ScansEach = 6;
-constexpr int Rounds = 3; // each on a day of its own, so each starts without a line
-constexpr auto Bound = std::chrono::seconds(90);
+constexpr int IssueRounds = 3; // each on a day of its own, so each starts without a line
+constexpr auto IssueBound = std::chrono::seconds(90);
 
 class ScanPauseScope {
 public:
@@ -44,16 +44,16 @@ TEST(WorkstationsScanning, TwoScanningOnePartForOneMasterAddEveryPieceToOneLine)
 
     ScanPauseScope pause(std::chrono::milliseconds(15));
     const QDate first(2024, 3, 15);
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < IssueRounds; ++round) {
         SCOPED_TRACE(round);
         const QDate day = first.addDays(round);
-        std::barrier start(Workstations);
+        std::barrier start(IssueWorkstations);
         std::mutex mutex;
         int newLines = 0;
         int addedPieces = 0;
         QStringList faults;
         std::vector<std::future<void>> done;
-        for (int w = 0; w < Workstations; ++w) {
+        for (int w = 0; w < IssueWorkstations; ++w) {
             done.push_back(std::async(std::launch::async, [&] {
                 try {
                     Database db;
@@ -73,19 +73,19 @@ TEST(WorkstationsScanning, TwoScanningOnePartForOneMasterAddEveryPieceToOneLine)
             }));
         }
         for (auto& d : done)
-            ASSERT_EQ(d.wait_for(Bound), std::future_status::ready);
+            ASSERT_EQ(d.wait_for(IssueBound), std::future_status::ready);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         EXPECT_EQ(newLines, 1);
-        EXPECT_EQ(addedPieces, Workstations * ScansEach - 1);
+        EXPECT_EQ(addedPieces, IssueWorkstations * ScansEach - 1);
 
         Query lines(setup, "select ZCOUNT, ZSUMMA from TRASHOD where RDATA = :day");
         lines.setParam("day", day);
         const std::vector<Row> rows = lines.fetchAll();
         ASSERT_EQ(rows.size(), 1u) << "one line, never two";
         EXPECT_EQ(AmountToText(rows[0]["ZCOUNT"].toDecimal()),
-                  QString::number(Workstations * ScansEach));
+                  QString::number(IssueWorkstations * ScansEach));
         EXPECT_EQ(rows[0]["ZSUMMA"].toDecimal(),
-                  Decimal(Workstations * ScansEach) * *Decimal::parse("12,5"));
+                  Decimal(IssueWorkstations * ScansEach) * *Decimal::parse("12,5"));
     }
     EXPECT_EQ(GoodsRows(setup), goods) << "issuing changes no goods row";
 }

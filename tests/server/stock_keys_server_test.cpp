@@ -3,6 +3,7 @@
 #include "core/shop/stock_movement.h"
 #include "db_fixture.h"
 #include "loopback_server.h"
+#include "qt_printers.h"
 #include "sales/basket_posting.h"
 #include "sales/sale_posting.h"
 #include "stock/goods_transfer.h"
@@ -19,19 +20,14 @@
 #include <ostream>
 #include <thread>
 
-// Readable test output for lists of texts.
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << "{" << texts.join(", ").toStdString() << "}";
-}
-
 namespace {
 
-// Workstations adding the same goods item or supplier through the server at the same moment:
+// KeyWorkstations adding the same goods item or supplier through the server at the same moment:
 // the database lets one of them add it and the others find it. And stock operations meeting
 // the engine's backup mode switched for an archive copy, or cancelled by the clerk.
 
-constexpr int Workstations = 8;
-constexpr auto Bound = std::chrono::seconds(120);
+constexpr int KeyWorkstations = 8;
+constexpr auto KeyBound = std::chrono::seconds(120);
 
 QString ServerDatabase(const QTemporaryDir& dir) {
     const QString path = ServerPrefix() + CopyTemplateDatabase(dir.path());
@@ -43,8 +39,8 @@ QString ServerDatabase(const QTemporaryDir& dir) {
 
 // Runs `work(w, db)` for `count` workstations at once, each on its own attachment, and returns
 // what they reported as faults.
-QStringList RunWorkstations(int count, const QString& path,
-                            const std::function<void(int, Database&, QStringList&)>& work) {
+QStringList RunKeyWorkstations(int count, const QString& path,
+                               const std::function<void(int, Database&, QStringList&)>& work) {
     std::mutex mutex;
     QStringList faults;
     std::vector<std::future<void>> done;
@@ -59,7 +55,7 @@ QStringList RunWorkstations(int count, const QString& path,
             faults << own;
         }));
     for (auto& d : done)
-        EXPECT_EQ(d.wait_for(Bound), std::future_status::ready);
+        EXPECT_EQ(d.wait_for(KeyBound), std::future_status::ready);
     for (auto& d : done) {
         try {
             d.get();
@@ -78,7 +74,7 @@ QStringList Column(Database& db, const QString& sql) {
     return values;
 }
 
-ReceiptHeader Header(const QString& supplier) {
+ReceiptHeader KeyReceiptHeader(const QString& supplier) {
     ReceiptHeader h;
     h.invoiceNumber = "Н-1";
     h.date = QDate(2026, 12, 12);
@@ -90,7 +86,7 @@ ReceiptHeader Header(const QString& supplier) {
     return h;
 }
 
-ReceiptLine Line(const QString& code, int quantity) {
+ReceiptLine KeyReceiptLine(const QString& code, int quantity) {
     ReceiptLine line;
     line[ColCode] = code;
     line[ColName] = "Новая деталь";
@@ -108,9 +104,9 @@ TEST(WorkstationsAdding, ReceiptsOfOneNewItemAddItOnce) {
     ASSERT_TRUE(dir.isValid());
     const QString path = ServerDatabase(dir);
     constexpr int Rounds = 4;
-    std::barrier start(Workstations);
+    std::barrier start(KeyWorkstations);
     const QStringList faults =
-        RunWorkstations(Workstations, path, [&](int w, Database& db, QStringList& faults) {
+        RunKeyWorkstations(KeyWorkstations, path, [&](int w, Database& db, QStringList& faults) {
             for (int round = 0; round < Rounds; ++round) {
                 // Letter case and blanks differ between workstations: it is the same item.
                 QString code = QString("n-%1").arg(round);
@@ -119,7 +115,7 @@ TEST(WorkstationsAdding, ReceiptsOfOneNewItemAddItOnce) {
                 const QString supplier = QString("Поставщик %1").arg(round) + (w % 3 ? " " : "");
                 start.arrive_and_wait();
                 try {
-                    PostReceipt(db, Header(supplier), {Line(code, w + 1)});
+                    PostReceipt(db, KeyReceiptHeader(supplier), {KeyReceiptLine(code, w + 1)});
                 } catch (const PostingError& e) {
                     faults << e.message();
                 }
@@ -136,7 +132,7 @@ TEST(WorkstationsAdding, ReceiptsOfOneNewItemAddItOnce) {
     EXPECT_EQ(Column(db, "select count(*) from POSTAVKA group by upper(trim(ZPOSTAVKA))"),
               QStringList(Rounds, "1"));
     EXPECT_EQ(Column(db, "select count(*) from PRIHOD"),
-              QStringList({QString::number(Workstations * Rounds)}));
+              QStringList({QString::number(KeyWorkstations * Rounds)}));
 }
 
 // The same item moved from two warehouses into a third that has none of it, at once: one goods
@@ -164,7 +160,7 @@ TEST(WorkstationsAdding, TransfersIntoAMissingItemAddItOnce) {
     SetStockMovePause([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     std::barrier start(2);
     const QStringList faults =
-        RunWorkstations(2, path, [&](int w, Database& db, QStringList& faults) {
+        RunKeyWorkstations(2, path, [&](int w, Database& db, QStringList& faults) {
             for (int round = 0; round < Rounds; ++round) {
                 TransferRequest t;
                 t.goodsId = round * 2 + w + 1;
@@ -212,12 +208,13 @@ TEST(WorkstationsAdding, AReceiptAndABasketOfTheSameItemsInOppositeOrdersBothGoT
     SetStockMovePause([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     std::barrier start(2);
     const QStringList faults =
-        RunWorkstations(2, path, [&](int w, Database& db, QStringList& faults) {
+        RunKeyWorkstations(2, path, [&](int w, Database& db, QStringList& faults) {
             for (int round = 0; round < Rounds; ++round) {
                 start.arrive_and_wait();
                 try {
                     if (w == 0) {
-                        PostReceipt(db, Header("Автодеталь"), {Line("K2", 1), Line("K1", 1)});
+                        PostReceipt(db, KeyReceiptHeader("Автодеталь"),
+                                    {KeyReceiptLine("K2", 1), KeyReceiptLine("K1", 1)});
                     } else {
                         std::vector<BasketSaleLine> lines;
                         for (int id : {1, 2})
@@ -276,7 +273,7 @@ TEST(WorkstationsArchiving, StockOperationsGoOnWhileTheBackupModeSwitches) {
         }
     });
     const QStringList faults =
-        RunWorkstations(Clerks, path, [&](int w, Database& db, QStringList& faults) {
+        RunKeyWorkstations(Clerks, path, [&](int w, Database& db, QStringList& faults) {
             for (int i = 0; i < Operations; ++i) {
                 try {
                     if (i % 2) {
@@ -292,8 +289,9 @@ TEST(WorkstationsArchiving, StockOperationsGoOnWhileTheBackupModeSwitches) {
                         s.date = QDate(2026, 12, 12);
                         PostSale(db, s);
                     } else {
-                        ReceiptLine line = Line(QString("K%1").arg((w + i) % Clerks + 1), 1);
-                        PostReceipt(db, Header("Автодеталь"), {line});
+                        ReceiptLine line =
+                            KeyReceiptLine(QString("K%1").arg((w + i) % Clerks + 1), 1);
+                        PostReceipt(db, KeyReceiptHeader("Автодеталь"), {line});
                     }
                 } catch (const AppError& e) {
                     faults << e.message();
@@ -301,7 +299,7 @@ TEST(WorkstationsArchiving, StockOperationsGoOnWhileTheBackupModeSwitches) {
             }
         });
     working = false;
-    ASSERT_EQ(archive.wait_for(Bound), std::future_status::ready);
+    ASSERT_EQ(archive.wait_for(KeyBound), std::future_status::ready);
     EXPECT_GT(switches.load(), 10);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << Clerks * Operations << ":\n"
                                   << faults.join("\n").toStdString();
@@ -322,7 +320,7 @@ TEST(WorkstationsWaiting, ACancelledOperationStopsAtOnceAndStoresNothing) {
     hold.execute(&holding);
 
     BackgroundStockOperation run(path, "SYSDBA", "tallowbox", 60, [](Database& db) {
-        PostReceipt(db, Header("Новый поставщик"), {Line("A1", 2)});
+        PostReceipt(db, KeyReceiptHeader("Новый поставщик"), {KeyReceiptLine("A1", 2)});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(run.finished()) << "the receipt waits for the held row";

@@ -23,7 +23,7 @@ QStringList Goods(Database& db) {
     return rows;
 }
 
-void AddGoods(Database& db, int id, const QString& row) {
+void AddGoodsRow(Database& db, int id, const QString& row) {
     // "CODE|BRAND|WAREHOUSE=COUNT"
     const QStringList parts = row.split('=');
     const QStringList key = parts[0].split('|');
@@ -83,7 +83,7 @@ QString Move(Database& db, const ItemCase& c) {
 TEST_P(ItemCases, FindsLocksAndChangesTheItem) {
     const ItemCase& c = GetParam();
     for (size_t i = 0; i < c.rows.size(); ++i)
-        AddGoods(db, int(i) + 1, c.rows[i]);
+        AddGoodsRow(db, int(i) + 1, c.rows[i]);
     db.execute("alter sequence GEN_MAINLIST_ID restart with 100");
 
     QString outcome;
@@ -285,7 +285,7 @@ TEST_F(StockMovementTest, BindsEveryColumnOfItsTablesByName) {
 }
 
 TEST_F(StockMovementTest, PutWritesItsChangesWithTheStockAndKeepsTheRest) {
-    AddGoods(db, 1, "A1|Bosch|Склад1=5");
+    AddGoodsRow(db, 1, "A1|Bosch|Склад1=5");
     db.execute(
         "update MAINLIST set PHOTO1 = 'jpeg', ZNAMEPHOTOS = 'Фильтры#Масляные' where ID = 1");
     RunStockMovement(db, [](StockMovement& move) {
@@ -341,7 +341,7 @@ TEST_F(StockMovementTest, ASupplierIsAddedOnce) {
 // A run that met another transaction's change is rolled back and run again; what it wrote
 // before is gone, and only the run that commits counts.
 TEST_F(StockMovementTest, AConflictRunsTheMovementAgain) {
-    AddGoods(db, 1, "A1|Bosch|Склад1=5");
+    AddGoodsRow(db, 1, "A1|Bosch|Склад1=5");
     const struct {
         const char* name;
         long code;      // the failure of the first runs
@@ -381,7 +381,7 @@ TEST_F(StockMovementTest, AConflictRunsTheMovementAgain) {
 }
 
 TEST_F(StockMovementTest, ACancelledStatementEndsTheMovementWithNothingStored) {
-    AddGoods(db, 1, "A1|Bosch|Склад1=5");
+    AddGoodsRow(db, 1, "A1|Bosch|Склад1=5");
     int runs = 0;
     EXPECT_THROW(RunStockMovement(db,
                                   [&](StockMovement& move) {

@@ -42,7 +42,7 @@ void PrintTo(const WarningCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::vector<WarningCase> Cases = {
+const std::vector<WarningCase> WarningCases = {
     {"KeysAbsentShowNothing", nullptr, nullptr, nullptr, {Debt, ZeroStock, LimitAbove}, {}},
     {"KeysOffShowNothing", "0", "0", "0", {Debt, ZeroStock, LimitAbove}, {}},
     {"OnlyExactlyOneCounts", "true", "да", "11", {Debt, ZeroStock, LimitAbove}, {}},
@@ -92,7 +92,7 @@ TEST_P(StartupWarnings, ShowOnlyWhenSetAndFound) {
     ShowStartupWarnings(dm.IBDatabase1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, StartupWarnings, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Startup, StartupWarnings, ::testing::ValuesIn(WarningCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using StartupWarningFailure = WorkFolderTest;

@@ -42,7 +42,7 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const DamageCase Cases[] = {
+const DamageCase DamageCases[] = {
     {"CutToHalf", Damage::CutToHalf},
     {"CutToTwoPages", Damage::CutToTwoPages},
     {"Empty", Damage::Empty},
@@ -153,7 +153,7 @@ TEST_P(UnreadableDatabase, EndsTheStartWithOneMessageAndIsNeverArchived) {
     EXPECT_THROW(ArchiveDatabase(dm), ArchiveError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, UnreadableDatabase, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Startup, UnreadableDatabase, ::testing::ValuesIn(DamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged page may lie anywhere, so a later step of the start-up that meets one ends the start

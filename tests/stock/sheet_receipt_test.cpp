@@ -12,18 +12,18 @@
 
 namespace {
 
-QString Fixture(const QString& name) {
+QString SheetFixture(const QString& name) {
     return QDir(KORVEX_SOURCE_DIR).filePath("tests/fixtures/" + name);
 }
 
-std::string Text(const QString& s) {
+std::string Utf8(const QString& s) {
     return s.toStdString();
 }
 
 const char* const Formats[] = {"xlsx", "xls"};
 
-void AddItem(Database& db, const QString& code, const QString& brand, const QString& warehouse,
-             const QString& count) {
+void AddSheetItem(Database& db, const QString& code, const QString& brand, const QString& warehouse,
+                  const QString& count) {
     Query q(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZSKLAD, ZCOUNT, ZZAKCENA) "
                 "values (gen_id(GEN_MAINLIST_ID, 1), :c, 'Старое имя', :b, :w, :n, 99)");
     q.setParams(
@@ -41,7 +41,7 @@ QStringList Goods(Database& db) {
     return rows;
 }
 
-QStringList Dump(Database& db, const QString& table) {
+QStringList DumpTable(Database& db, const QString& table) {
     QStringList rows;
     for (const Row& row : Query(db, "select * from " + table + " order by ID").fetchAll()) {
         QStringList cells;
@@ -57,12 +57,12 @@ Row Item(Database& db, const QString& code, const QString& brand, const QString&
                 "upper(ZSKLAD) = :w");
     q.setParams({{"c", code.toUpper()}, {"b", brand.toUpper()}, {"w", warehouse.toUpper()}});
     const std::optional<Row> row = q.first();
-    EXPECT_TRUE(row) << Text(code + "/" + brand + "/" + warehouse);
+    EXPECT_TRUE(row) << Utf8(code + "/" + brand + "/" + warehouse);
     return row.value_or(Row());
 }
 
 SheetReceiptCheck CheckFixture(const QString& name, SheetWarehouse warehouse) {
-    return CheckSheetReceipt(ReadSheetToGrid(Fixture(name)), warehouse);
+    return CheckSheetReceipt(ReadSheetToGrid(SheetFixture(name)), warehouse);
 }
 
 using SheetReceiptTest = DbTest;
@@ -73,10 +73,10 @@ TEST_F(SheetReceiptTest, BooksEveryRowOfTheSheetIntoItsItemAndPrihod) {
         db.execute("delete from MAINLIST");
         db.execute("delete from PRIHOD");
         db.execute("delete from POSTAVKA");
-        AddItem(db, "A1", "Bosch", "Склад1", "12,5");
+        AddSheetItem(db, "A1", "Bosch", "Склад1", "12,5");
         const SheetReceiptCheck check =
             CheckFixture(QStringLiteral("receipt_sheet.") + format, SheetWarehouse::FromSheet);
-        ASSERT_TRUE(check.faults.empty()) << Text(SheetFaultsMessage(check.faults));
+        ASSERT_TRUE(check.faults.empty()) << Utf8(SheetFaultsMessage(check.faults));
         // Rows 2 to 8: row 9 has no code and ends the data; row 10 below it is not part of it.
         ASSERT_EQ(check.rows.size(), 7u);
         EXPECT_EQ(check.rows.front().sheetRow, 2);
@@ -143,7 +143,7 @@ TEST_F(SheetReceiptTest, BooksEveryRowOfTheSheetIntoItsItemAndPrihod) {
         EXPECT_EQ(history[6]["ZPOSTAVKA"].toText(), "Запчасти Плюс");
 
         // The sheet's suppliers join the directory with their currency.
-        EXPECT_EQ(Dump(db, "POSTAVKA").size(), 2u);
+        EXPECT_EQ(DumpTable(db, "POSTAVKA").size(), 2u);
         Query supplier(db, "select ODOPLATI from POSTAVKA where ZPOSTAVKA = 'Запчасти Плюс'");
         ASSERT_TRUE(supplier.first());
         EXPECT_EQ((*supplier.first())[0].toText(), "$");
@@ -151,8 +151,8 @@ TEST_F(SheetReceiptTest, BooksEveryRowOfTheSheetIntoItsItemAndPrihod) {
 }
 
 TEST_F(SheetReceiptTest, TheMainWarehouseOptionReceivesEverythingThereAndKeepsTheSheetsWarehouse) {
-    AddItem(db, "A1", "Bosch", "Склад1", "12,5");
-    AddItem(db, "a1", "BOSCH", "Главный склад", "1");
+    AddSheetItem(db, "A1", "Bosch", "Склад1", "12,5");
+    AddSheetItem(db, "a1", "BOSCH", "Главный склад", "1");
     const SheetReceiptCheck check = CheckFixture("receipt_sheet.xlsx", SheetWarehouse::Main);
     ASSERT_TRUE(check.faults.empty());
     BookSheetReceipt(db, check.rows, SheetWarehouse::Main);
@@ -178,11 +178,11 @@ TEST_F(SheetReceiptTest, ABadDateInRowFiveIsNamedAndNothingPasses) {
             CheckFixture(QStringLiteral("receipt_bad_date.") + format, SheetWarehouse::FromSheet);
         ASSERT_EQ(check.faults.size(), 1u);
         EXPECT_EQ(check.faults[0].sheetRow, 5);
-        EXPECT_EQ(Text(check.faults[0].reason),
+        EXPECT_EQ(Utf8(check.faults[0].reason),
                   "столбец G: дата «31.02.2024» не по форме ДД.ММ.ГГГГ");
         const QString message = SheetFaultsMessage(check.faults);
-        EXPECT_TRUE(message.contains("ничего не записано")) << Text(message);
-        EXPECT_TRUE(message.contains("Строка 5, столбец G")) << Text(message);
+        EXPECT_TRUE(message.contains("ничего не записано")) << Utf8(message);
+        EXPECT_TRUE(message.contains("Строка 5, столбец G")) << Utf8(message);
     }
 }
 
@@ -252,13 +252,13 @@ TEST_P(SheetRowCheck, RowsPassOrAreRefusedWithTheirColumnAndReason) {
     const SheetReceiptCheck check =
         CheckSheetReceipt(Sheet({{}, c.cells, {{'A', "K3"}}}), SheetWarehouse::FromSheet);
     if (!c.fault) {
-        EXPECT_TRUE(check.faults.empty()) << Text(SheetFaultsMessage(check.faults));
+        EXPECT_TRUE(check.faults.empty()) << Utf8(SheetFaultsMessage(check.faults));
         EXPECT_EQ(check.rows.size(), 3u);
         return;
     }
     ASSERT_EQ(check.faults.size(), 1u);
     EXPECT_EQ(check.faults[0].sheetRow, 3);
-    EXPECT_EQ(Text(check.faults[0].reason), c.fault);
+    EXPECT_EQ(Utf8(check.faults[0].reason), c.fault);
     EXPECT_EQ(check.rows.size(), 2u);
 }
 
@@ -279,17 +279,17 @@ TEST(SheetReceiptCheck, EveryFaultOfEveryRowIsListedInSheetOrder) {
     for (int row = 2; row < 40; ++row)
         many.push_back({row, "столбец H: не указано количество"});
     const QString message = SheetFaultsMessage(many, 20);
-    EXPECT_TRUE(message.contains("38 строк")) << Text(message);
-    EXPECT_TRUE(message.contains("Строка 21, столбец H")) << Text(message);
-    EXPECT_FALSE(message.contains("Строка 22,")) << Text(message);
-    EXPECT_TRUE(message.contains("и еще ошибок: 18")) << Text(message);
+    EXPECT_TRUE(message.contains("38 строк")) << Utf8(message);
+    EXPECT_TRUE(message.contains("Строка 21, столбец H")) << Utf8(message);
+    EXPECT_FALSE(message.contains("Строка 22,")) << Utf8(message);
+    EXPECT_TRUE(message.contains("и еще ошибок: 18")) << Utf8(message);
 }
 
 // --- A booking that fails
 // --------------------------------------------------------------------------
 
 TEST_F(SheetReceiptTest, AFailedStepStoresNothingAndNamesItsSheetRow) {
-    AddItem(db, "A1", "Bosch", "Склад1", "12,5");
+    AddSheetItem(db, "A1", "Bosch", "Склад1", "12,5");
     // The database refuses the PRIHOD row of sheet row 8, after every goods row was written.
     db.execute("create exception E_REFUSED 'Строка отклонена'");
     db.execute("create trigger PRIHOD_REFUSE for PRIHOD before insert as begin "
@@ -300,13 +300,13 @@ TEST_F(SheetReceiptTest, AFailedStepStoresNothingAndNamesItsSheetRow) {
         BookSheetReceipt(db, check.rows, SheetWarehouse::FromSheet);
         FAIL() << "booked";
     } catch (const PostingError& e) {
-        EXPECT_EQ(Text(e.caption()), "Ошибка при импорте и добавлении накладной");
+        EXPECT_EQ(Utf8(e.caption()), "Ошибка при импорте и добавлении накладной");
         EXPECT_EQ(e.line(), 8);
-        EXPECT_TRUE(e.message().contains("строка 8")) << Text(e.message());
+        EXPECT_TRUE(e.message().contains("строка 8")) << Utf8(e.message());
     }
     EXPECT_EQ(Goods(db), goods);
-    EXPECT_TRUE(Dump(db, "PRIHOD").isEmpty());
-    EXPECT_TRUE(Dump(db, "POSTAVKA").isEmpty());
+    EXPECT_TRUE(DumpTable(db, "PRIHOD").isEmpty());
+    EXPECT_TRUE(DumpTable(db, "POSTAVKA").isEmpty());
 }
 
 // --- The same sheet twice ------------------------------------------------------------------------
@@ -322,10 +322,10 @@ TEST_F(SheetReceiptTest, InvoicesBookedBeforeAreFoundByNumberSupplierAndCode) {
     EXPECT_EQ(booked[0].supplier, "Автодеталь");
     EXPECT_EQ(booked[0].date, QDate(2024, 2, 1));
     EXPECT_EQ(booked[1].number, "НК-2");
-    EXPECT_EQ(Text(RepeatedInvoicesQuestion(booked)),
+    EXPECT_EQ(Utf8(RepeatedInvoicesQuestion(booked)),
               "Накладные № НК-1 от 01.02.2024, № НК-2 от 03.02.2024 уже проведены. Провести еще "
               "раз?");
-    EXPECT_EQ(Text(RepeatedInvoicesQuestion({booked[0]})),
+    EXPECT_EQ(Utf8(RepeatedInvoicesQuestion({booked[0]})),
               "Накладная № НК-1 от 01.02.2024 уже проведена. Провести еще раз?");
 
     // Another number of the same supplier, or the same number from another supplier, is new.
