@@ -26,6 +26,8 @@ bool writeText(const QString& file, const QByteArray& text) {
 
 const char* const ShippedScripts[] = {"sprv.sql", "korzina.sql", "TRASHOD.sql", "LGROUPS.sql"};
 
+} // namespace
+
 class ShopFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,8 +57,6 @@ protected:
     QTemporaryDir dir;
     QString share, shop;
 };
-
-} // namespace
 
 TEST(InstalledShareFolder, OnlyBesideAShareFolderAndWithoutConfigBesideTheProgram) {
     struct Case {
