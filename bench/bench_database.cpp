@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,6 +27,28 @@ void MakeDatabase(const QString& path, int goods, bool withUpgrades) {
     GenerateDemoCatalogue(db, goods, 2025);
 }
 
+// The one-time upgrade scripts only add tables and procedures, so a database with them is the
+// plain one of the same catalogue with the scripts run on it: copying a cached plain database
+// saves generating the catalogue a second time.
+void UpgradeCopy(const QString& plain, const QString& path) {
+    if (!QFile::copy(plain, path))
+        throw std::runtime_error("cannot copy " + plain.toStdString());
+    QTemporaryFile driver;
+    if (!driver.open())
+        throw std::runtime_error("cannot write the upgrade script");
+    QString script = "connect '" + path + "' user 'SYSDBA' password 'tallowbox';\n";
+    for (const char* upgrade : {"sprv.sql", "korzina.sql", "TRASHOD.sql", "LGROUPS.sql"})
+        script += "input '" KORVEX_SOURCE_DIR "/db/" + QString::fromLatin1(upgrade) + "';\n";
+    driver.write(script.toUtf8());
+    driver.close();
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-bail", "-ch", "UTF8", "-i", driver.fileName()});
+    const bool done = isql.waitForFinished(120000) && isql.exitCode() == 0;
+    const QByteArray output = isql.readAllStandardOutput() + isql.readAllStandardError();
+    if (!done || output.contains("Statement failed"))
+        throw std::runtime_error("cannot upgrade the benchmark database: " + output.toStdString());
+}
+
 } // namespace
 
 BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
@@ -37,7 +60,10 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
     QString cache = qEnvironmentVariable("KORVEX_BENCH_CACHE");
     if (cache.isEmpty())
         cache = QDir::homePath() + "/.cache/korvex-bench";
-    const QString folder = cache + QStringLiteral("/goods-%1%2%3")
+    // One folder per version of the generated catalogue: a database of an older one is never
+    // measured by mistake.
+    const QString folder = cache + QStringLiteral("/catalogue-%1/goods-%2%3%4")
+                                       .arg(DemoCatalogueVersion)
                                        .arg(goods)
                                        .arg(withUpgrades ? "-upgraded" : "")
                                        .arg(cached.name.isEmpty() ? QString() : "-" + cached.name);
@@ -48,8 +74,15 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot make the cache folder " + folder.toStdString());
-    std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
-    MakeDatabase(path_, goods, withUpgrades);
+    const QString plain =
+        cache + QStringLiteral("/catalogue-%1/goods-%2").arg(DemoCatalogueVersion).arg(goods);
+    if (withUpgrades && QFile::exists(plain + "/ready")) {
+        std::fprintf(stderr, "making %s from %s (once)...\n", qPrintable(path_), qPrintable(plain));
+        UpgradeCopy(plain + "/Korvex5.fdb", path_);
+    } else {
+        std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
+        MakeDatabase(path_, goods, withUpgrades);
+    }
     if (cached.fill)
         cached.fill(path_);
     QFile mark(ready);

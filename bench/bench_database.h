@@ -9,16 +9,17 @@
 #include <vector>
 
 // A database made from db/schema.sql in a temporary folder, filled with the demonstration
-// catalogue (core/demo_catalogue.h) of `goods` goods rows in two warehouses, always from the same
-// seed, for the benchmarks.
+// catalogue (tools/demo_catalogue.h) of `goods` goods rows, always from the same seed, for the
+// benchmarks.
 class BenchDatabase {
 public:
     // withUpgrades: the four one-time upgrade scripts applied too, as on a workstation that has
     // started before.
     explicit BenchDatabase(int goods, bool withUpgrades = false);
     // The same database kept between runs in the cache folder (KORVEX_BENCH_CACHE, else
-    // ~/.cache/korvex-bench), one per size: a million goods take minutes to generate. It is
-    // made once and only marked ready when complete. A benchmark that adds rows of its own
+    // ~/.cache/korvex-bench), one per version of the catalogue and size
+    // (catalogue-V/goods-N): a million goods take minutes to generate. It is made once and only
+    // marked ready when complete. A benchmark that adds rows of its own
     // names them (the folder becomes goods-N-name) and adds them in `fill`, once, before the
     // mark.
     struct Cached {
