@@ -42,6 +42,11 @@ private:
     QString pristine_; // the copy restore() puts back
 };
 
+// Above this many goods the statements the program no longer runs (the replaced ones, measured
+// for comparison) are left out: at a million goods each takes tens of seconds and some write
+// sort files of gigabytes.
+constexpr int MostGoodsForReplaced = 200000;
+
 // Parses the benchmark flags with the defaults of every benchmark here put first, so that
 // flags given on the command line win: each benchmark is run `repetitions` times and reported
 // by its median (a single run on a shared machine says little).

@@ -187,10 +187,6 @@ void BM_SearchIndexed(benchmark::State& state, size_t which) {
     }
 }
 
-// Above this size the replaced statements are not run: at a million goods each takes tens of
-// seconds and the tree's writes a sort file of gigabytes.
-constexpr int MostGoodsForReplaced = 200000;
-
 void Register() {
     const auto ms = benchmark::kMillisecond;
     const bool replaced = goods <= MostGoodsForReplaced;

@@ -48,6 +48,10 @@ public:
 };
 
 void BM_StartupBare(benchmark::State& state) {
+    if (BenchDatabase::goodsToMeasure(Goods) > MostGoodsForReplaced) {
+        state.SkipWithError("the start-up's former statements are not run above 200 000 goods");
+        return;
+    }
     for (auto _ : state) {
         BareEngine engine(bench->path());
         long rows = engine.run(Warehouses, {});
