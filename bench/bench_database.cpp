@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +122,9 @@ void InitializeBenchmarks(int* argc, char** argv, int repetitions) {
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
 }
+
+RatioReporter::RatioReporter()
+    : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);

@@ -63,6 +63,7 @@ std::vector<ExistingItem> ExistingItems(const QString& path, int count);
 // (of their only run when they were not repeated), real and CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter(); // in colour on a terminal only, so logs stay plain text
     void ReportRuns(const std::vector<Run>& runs) override;
     // The median real time per iteration, in seconds, of the benchmark named `name` (or whose
     // name goes on from it after a "/"); 0 when it did not run.
