@@ -7,7 +7,7 @@
 
 namespace {
 
-Decimal Dec(const char* text) {
+Decimal DecimalOf(const char* text) {
     return *Decimal::parse(text);
 }
 
@@ -32,10 +32,10 @@ TEST_F(QueryTest, ValuesRoundTripThroughTheirColumnTypes) {
                    {"Name_param2", "Свеча накаливания"},
                    {"Name_param3", "19099"},
                    {"Name_param4", "Febi"},
-                   {"Name_param5", Dec("1.5")},
-                   {"Name_param6", Dec("10.004")},
-                   {"Name_param7", Dec("12.345")},
-                   {"Name_param8", Dec("-0.005")},
+                   {"Name_param5", DecimalOf("1.5")},
+                   {"Name_param6", DecimalOf("10.004")},
+                   {"Name_param7", DecimalOf("12.345")},
+                   {"Name_param8", DecimalOf("-0.005")},
                    {"Name_param9", "Лей"},
                    {"Name_param11", "Долг"},
                    {"Name_param14", 7}});
@@ -46,13 +46,13 @@ TEST_F(QueryTest, ValuesRoundTripThroughTheirColumnTypes) {
     EXPECT_EQ(r["ZDATE"].toDate(), QDate(2024, 2, 29));
     EXPECT_EQ(r["ZDATE"].toText(), "29.02.2024");
     EXPECT_EQ(r["ZNAMES"].toText(), "Свеча накаливания");
-    EXPECT_EQ(r["ZCOUNT"].toDecimal(), Dec("1.5"));
+    EXPECT_EQ(r["ZCOUNT"].toDecimal(), DecimalOf("1.5"));
     EXPECT_EQ(r["ZCOUNT"].toText(), "1,5");
     // A value with more digits than the column keeps is rounded half away from zero.
-    EXPECT_EQ(r["ZZAKCENA"].toDecimal(), Dec("10"));
-    EXPECT_EQ(r["ZPRODCENA"].toDecimal(), Dec("12.35"));
-    EXPECT_EQ(r["ZSUMA"].toDecimal(), Dec("-0.01"));
-    EXPECT_EQ(r["DOLG"].toDecimal(), Dec("7"));
+    EXPECT_EQ(r["ZZAKCENA"].toDecimal(), DecimalOf("10"));
+    EXPECT_EQ(r["ZPRODCENA"].toDecimal(), DecimalOf("12.35"));
+    EXPECT_EQ(r["ZSUMA"].toDecimal(), DecimalOf("-0.01"));
+    EXPECT_EQ(r["DOLG"].toDecimal(), DecimalOf("7"));
     EXPECT_TRUE(r["CLIENT"].isNull()) << "a parameter never set is NULL";
     EXPECT_EQ(r["CLIENT"].toText(), "");
     EXPECT_EQ(r["ID"].type(), Value::Type::Integer);

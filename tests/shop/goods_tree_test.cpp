@@ -26,7 +26,7 @@ void Print(const std::vector<GoodsTreeNode>& nodes, int depth, std::ostream& out
     }
 }
 
-std::string TreeText(const std::vector<GoodsTreeNode>& nodes) {
+std::string NodesText(const std::vector<GoodsTreeNode>& nodes) {
     std::ostringstream out;
     Print(nodes, 0, out);
     return out.str();
@@ -62,8 +62,8 @@ class GoodsTreeTest : public ::testing::TestWithParam<TreeCase> {};
 TEST_P(GoodsTreeTest, BuildsTheTreeFromOrderedRows) {
     const std::vector<GoodsTreeNode> tree = BuildGoodsTree(GetParam().rows);
     EXPECT_EQ(tree, GetParam().tree) << "got:\n"
-                                     << TreeText(tree) << "expected:\n"
-                                     << TreeText(GetParam().tree);
+                                     << NodesText(tree) << "expected:\n"
+                                     << NodesText(GetParam().tree);
 }
 
 INSTANTIATE_TEST_SUITE_P(
