@@ -49,13 +49,17 @@ GoodsStatement PriceListStatement(const GoodsSelection& selection) {
              {"Param_name2", selection.name.toUpper()}}};
 }
 
+// The columns a tag is made of (TagOfGoods), as for the price list.
+const QString TagListSelect =
+    QStringLiteral("SELECT ZNAME, ZBRAND, ZCODE, ZAUTO, ZSHTRIHCODE, ZCOUNT, ZZAKCENA, ZPRODCENA, "
+                   "ZODOPLATI FROM MAINLIST where ");
+
 GoodsStatement TagListStatement(const GoodsSelection& selection) {
     if (!selection.group)
-        return WarehouseStatement(
-            "SELECT * FROM MAINLIST where upper(ZSKLAD)=:Name_param1 order by ZNAME", "Name_param1",
-            selection);
-    return {"SELECT * FROM MAINLIST where (upper(ZSKLAD)=:Name_param1) and "
-            "(upper(ZNAME)=:Name_param2) order by ZBRAND",
+        return WarehouseStatement(TagListSelect + "upper(ZSKLAD)=:Name_param1 order by ZNAME",
+                                  "Name_param1", selection);
+    return {TagListSelect + "(upper(ZSKLAD)=:Name_param1) and "
+                            "(upper(ZNAME)=:Name_param2) order by ZBRAND",
             {{"Name_param1", selection.warehouse.toUpper()},
              {"Name_param2", selection.name.toUpper()}}};
 }
