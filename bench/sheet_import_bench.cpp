@@ -272,7 +272,8 @@ public:
         BareStatement addKey(st_, att_, tra, "insert into STOCK_KEYS (ITEMKEY) values (?)");
         BareStatement find(st_, att_, tra,
                            "SELECT ID FROM MAINLIST WHERE ((upper(ZCODE) = ?) AND "
-                           "(upper(ZBRAND) = ?) AND (upper(ZSKLAD) =?)) order by ID");
+                           "(upper(ZBRAND) = ?) AND (upper(ZSKLAD) =?)) "
+                           "PLAN SORT (MAINLIST INDEX (IDX_MAINLIST_ZCODE_UP)) order by ID");
         BareStatement lock(st_, att_, tra, "select ZCOUNT from MAINLIST where ID = ? with lock");
         const std::string q18 = "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?";
         BareStatement update(

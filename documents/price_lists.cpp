@@ -32,24 +32,34 @@ GoodsStatement GoodsListStatement(const GoodsSelection& selection) {
              {"Param_name2", selection.warehouse.toUpper()}}};
 }
 
+// The columns the price list prints from: a warehouse of a hundred thousand goods is read in
+// full, and every other column would be read and converted for nothing.
+const QString PriceListSelect =
+    QStringLiteral("select ZNAME, ZCODE, ZBRAND, ZAUTO, ZANALOGI, ZSKLAD, ZSHTRIHCODE, ZCOUNT, "
+                   "ZPRODCENA, ZODOPLATI from MAINLIST where ");
+
 GoodsStatement PriceListStatement(const GoodsSelection& selection) {
     if (!selection.group)
-        return WarehouseStatement(
-            "select * from MAINLIST where upper(ZSKLAD)=:Param_name1 order by upper(ZNAME)",
-            "Param_name1", selection);
-    return {"select * from MAINLIST where (upper(ZSKLAD)=:Param_name1) and "
-            "(upper(ZNAME)=:Param_name2) order by upper(ZNAME)",
+        return WarehouseStatement(PriceListSelect +
+                                      "upper(ZSKLAD)=:Param_name1 order by upper(ZNAME)",
+                                  "Param_name1", selection);
+    return {PriceListSelect + "(upper(ZSKLAD)=:Param_name1) and "
+                              "(upper(ZNAME)=:Param_name2) order by upper(ZNAME)",
             {{"Param_name1", selection.warehouse.toUpper()},
              {"Param_name2", selection.name.toUpper()}}};
 }
 
+// The columns a tag is made of (TagOfGoods), as for the price list.
+const QString TagListSelect =
+    QStringLiteral("SELECT ZNAME, ZBRAND, ZCODE, ZAUTO, ZSHTRIHCODE, ZCOUNT, ZZAKCENA, ZPRODCENA, "
+                   "ZODOPLATI FROM MAINLIST where ");
+
 GoodsStatement TagListStatement(const GoodsSelection& selection) {
     if (!selection.group)
-        return WarehouseStatement(
-            "SELECT * FROM MAINLIST where upper(ZSKLAD)=:Name_param1 order by ZNAME", "Name_param1",
-            selection);
-    return {"SELECT * FROM MAINLIST where (upper(ZSKLAD)=:Name_param1) and "
-            "(upper(ZNAME)=:Name_param2) order by ZBRAND",
+        return WarehouseStatement(TagListSelect + "upper(ZSKLAD)=:Name_param1 order by ZNAME",
+                                  "Name_param1", selection);
+    return {TagListSelect + "(upper(ZSKLAD)=:Name_param1) and "
+                            "(upper(ZNAME)=:Name_param2) order by ZBRAND",
             {{"Name_param1", selection.warehouse.toUpper()},
              {"Name_param2", selection.name.toUpper()}}};
 }

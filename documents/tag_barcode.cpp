@@ -94,19 +94,10 @@ bool DrawTagBarcode(Band& band, const TagBarcode& barcode, const QRectF& box, bo
         return false;
     const double symbolWidth = double(barcode.modules.size()) * module;
     const double left = box.left() + (box.width() - symbolWidth) / 2;
-    // Runs of dark modules become one bar each.
-    for (size_t x = 0; x < barcode.modules.size();) {
-        if (!barcode.modules[x]) {
-            ++x;
-            continue;
-        }
-        size_t end = x;
-        while (end < barcode.modules.size() && barcode.modules[end])
-            ++end;
-        band.fill(
-            QRectF(left + double(x) * module, box.top(), double(end - x) * module, barHeight));
-        x = end;
-    }
+    QByteArray modules(qsizetype(barcode.modules.size()), '\0');
+    for (size_t x = 0; x < barcode.modules.size(); ++x)
+        modules[qsizetype(x)] = barcode.modules[x] ? 1 : 0;
+    band.barcode(QRectF(left, box.top(), symbolWidth, barHeight), modules);
     if (withText) {
         TextStyle style;
         style.pointSize = 6;

@@ -1,7 +1,7 @@
 #include "documents/tag_sheets.h"
 
 #include "core/base/clock.h"
-#include "core/base/settings.h"
+#include "core/base/workstation_settings.h"
 #include "documents/tag_barcode.h"
 #include "report/band.h"
 #include "report/report_preview.h"
@@ -91,7 +91,7 @@ std::unique_ptr<TagSheetLayout> MakeTagSheet(const std::vector<PriceTag>& tags, 
                                              bool barcodes) {
     if (sheet == TagSheet::Forty)
         return std::make_unique<TForm19>(tags, barcodes);
-    return std::make_unique<TForm18>(tags, barcodes, ReadConfig("Cennik1Row"), Today());
+    return std::make_unique<TForm18>(tags, barcodes, TagHeading(), Today());
 }
 
 void TagSheetPrinter::PreviewTags(const std::vector<PriceTag>& tags, TagSheet sheet,

@@ -38,8 +38,8 @@ protected:
     void fillTag(Band& band, const PriceTag& tag) override;
 };
 
-// 10 tags a sheet, 2 across and 5 down: the heading line of config.ini ("Cennik1Row"), "Дата:"
-// and the date, name, maker, article, "Цена за 1шт:" and the price + " Лей", the barcode.
+// 10 tags a sheet, 2 across and 5 down: the heading line (TagHeading: config.ini's "Cennik1Row"),
+// "Дата:" and the date, name, maker, article, "Цена за 1шт:" and the price + " Лей", the barcode.
 // Every label of a tag is set, a blank where the tag has no text, so nothing of another tag
 // shows through. On both sheets a text longer than its tag is cut with "…".
 class TForm18 : public TagSheetLayout {

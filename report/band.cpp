@@ -82,11 +82,11 @@ void Band::picture(const QRectF& box, const QImage& picture) {
     items_.push_back(std::move(item));
 }
 
-void Band::fill(const QRectF& box, const QColor& color) {
+void Band::barcode(const QRectF& box, const QByteArray& modules) {
     PageItem item;
-    item.kind = ItemKind::Fill;
+    item.kind = ItemKind::Barcode;
     item.rect = box;
-    item.penColor = color;
+    item.modules = modules;
     items_.push_back(std::move(item));
 }
 

@@ -14,7 +14,8 @@ public:
     void line(QPointF from, QPointF to, double penWidth = 0.2, const QColor& color = Qt::black);
     void frame(const QRectF& box, double penWidth = 0.2, const QColor& color = Qt::black);
     void picture(const QRectF& box, const QImage& picture);
-    void fill(const QRectF& box, const QColor& color = Qt::black);
+    // The bars of a barcode across `box` (see ItemKind::Barcode).
+    void barcode(const QRectF& box, const QByteArray& modules);
 
     void setHeight(double height) { height_ = height; }
     double height() const;

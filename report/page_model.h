@@ -27,9 +27,10 @@ struct TextStyle {
     QColor color = Qt::black;
 };
 
-// Fill: a solid box, such as one bar of a barcode, whose edges the renderer puts on whole dots of
-// the device so that bars of equal width print equally wide.
-enum class ItemKind { Text, Line, Frame, Picture, Fill };
+// Barcode: the bars of a barcode, kept as its modules and drawn when painted, every module the
+// same whole number of device dots, so that bars of equal width print equally wide (one item for
+// a whole barcode: a sheet of thousands of tags holds them all).
+enum class ItemKind { Text, Line, Frame, Picture, Barcode };
 
 struct PageItem {
     ItemKind kind = ItemKind::Text;
@@ -37,10 +38,12 @@ struct PageItem {
     QRectF rect;
     QString text;
     TextStyle style;
-    // Lines and frames; a fill's colour is penColor.
+    // Lines and frames.
     double penWidth = 0.2;
     QColor penColor = Qt::black;
     QImage picture;
+    // Barcode: one byte per module, left to right, nonzero for a dark one; `rect` holds them.
+    QByteArray modules;
 };
 
 struct Page {

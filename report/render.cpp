@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,16 +31,33 @@ void DrawPicture(QPainter& painter, const QRectF& box, const QImage& picture) {
     painter.drawImage(target, picture);
 }
 
-// Both edges on whole dots: a bar 4 dots wide stays 4 dots wide wherever it lies, where a
-// smoothed edge would grey one dot and a scanner reads the bar as wider or narrower.
-void FillOnDots(QPainter& painter, const QRectF& box, const QColor& color) {
-    const QPoint topLeft(qRound(box.left()), qRound(box.top()));
-    const QPoint bottomRight(qRound(box.right()), qRound(box.bottom()));
-    if (bottomRight.x() <= topLeft.x() || bottomRight.y() <= topLeft.y())
+// Each module the same whole number of dots (as many as fit in the module's width, at least one),
+// the symbol centred on its box, so that it never grows into the quiet zones beside it; edges on
+// whole dots, where a smoothed edge would grey one dot and a scanner read the bar as wider or
+// narrower.
+void DrawBars(QPainter& painter, const QRectF& box, const QByteArray& modules) {
+    const qsizetype count = modules.size();
+    if (count == 0 || box.isEmpty())
+        return;
+    const int dots = std::max(1, int(std::floor(box.width() / double(count) + 1e-6)));
+    const int left = qRound(box.center().x() - double(dots) * double(count) / 2);
+    const int top = qRound(box.top());
+    const int height = qRound(box.bottom()) - top;
+    if (height <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(topLeft, bottomRight - QPoint(1, 1)), color);
+    for (qsizetype x = 0; x < count;) {
+        if (!modules[x]) {
+            ++x;
+            continue;
+        }
+        qsizetype end = x;
+        while (end < count && modules[end])
+            ++end;
+        painter.fillRect(QRect(left + int(x) * dots, top, int(end - x) * dots, height), Qt::black);
+        x = end;
+    }
     painter.restore();
 }
 
@@ -77,8 +96,8 @@ void RenderPage(const Page& page, QPainter& painter) {
         case ItemKind::Picture:
             DrawPicture(painter, scale.map(item.rect), item.picture);
             break;
-        case ItemKind::Fill:
-            FillOnDots(painter, scale.map(item.rect), item.penColor);
+        case ItemKind::Barcode:
+            DrawBars(painter, scale.map(item.rect), item.modules);
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cstdlib>
 #include <cstring>
 #include <freexl.h>
 #include <gsf/gsf-infile-msole.h>
@@ -243,7 +244,20 @@ void ReadFormulaValues(Records& records, Workbook& book) {
 }
 
 QString DateText(const char* iso) {
-    // FreeXL: "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS".
+    // FreeXL: "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS". The plain date, as most date cells are, is
+    // turned round character by character: a sheet of thousands of rows has one in every row.
+    const auto digit = [&](int i) { return iso[i] >= '0' && iso[i] <= '9'; };
+    if (std::strlen(iso) == 10 && iso[4] == '-' && iso[7] == '-' && digit(0) && digit(1) &&
+        digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        const int year = std::atoi(iso);
+        const int month = (iso[5] - '0') * 10 + (iso[6] - '0');
+        const int day = (iso[8] - '0') * 10 + (iso[9] - '0');
+        if (QDate::isValid(year, month, day)) {
+            const char text[] = {iso[8], iso[9], '.',    iso[5], iso[6],
+                                 '.',    iso[0], iso[1], iso[2], iso[3]};
+            return QString::fromLatin1(text, 10);
+        }
+    }
     const QString value = QString::fromLatin1(iso);
     const QDate date = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())

@@ -29,6 +29,11 @@ const std::optional<bool>& WorkstationSettings::flag(const char* key) const {
     return flags[flagIndex(key)];
 }
 
+QString TagHeading() {
+    const QString heading = ReadConfig(QStringLiteral("Cennik1Row"));
+    return heading.isEmpty() ? DefaultTagHeading : heading;
+}
+
 WorkstationSettings ReadWorkstationSettings() {
     WorkstationSettings s;
     s.netMode = ReadConfig(QStringLiteral("NetMode"));

@@ -31,6 +31,12 @@ struct WorkstationSettings {
 
 WorkstationSettings ReadWorkstationSettings();
 
+// The heading of the 10-tag sheet until the clerk saves another: what the settings window
+// shows in its input then.
+inline const QString DefaultTagHeading = QStringLiteral("Ценник");
+// config.ini's "Cennik1Row", DefaultTagHeading when it was never saved or saved empty.
+QString TagHeading();
+
 enum class PasswordInput { User, UserConfirmation, Admin, AdminConfirmation };
 
 struct SettingsProblem {

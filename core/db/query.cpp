@@ -167,6 +167,26 @@ struct ParamDesc {
     unsigned type = 0;
     unsigned length = 0;
     unsigned charset = 0;
+    int scale = 0;
+};
+
+// The input message as last built: kept while every parameter is sent as it was then, so a
+// statement run once per line of a long document builds its message's description once.
+struct InputLayout {
+    IMessageMetadata* meta = nullptr;
+    std::vector<quint64> signature; // how each parameter is sent (SendingOf)
+    std::vector<unsigned> types;
+    std::vector<unsigned> offsets;
+    std::vector<unsigned> nullOffsets;
+    std::vector<int> scales;
+    std::vector<unsigned char> buffer;
+
+    void release() {
+        if (meta)
+            meta->release();
+        meta = nullptr;
+        signature.clear();
+    }
 };
 
 struct Query::Impl {
@@ -176,6 +196,7 @@ struct Query::Impl {
     IResultSet* cursor = nullptr;
     IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuffer;
+    InputLayout input;
     bool isSelect = false;
     Transaction* tx = nullptr; // the transaction the cursor runs in
     // A statement is prepared in the transaction it first runs in and reused while the text
@@ -223,6 +244,7 @@ struct Query::Impl {
                 }
             }
         }
+        input.release();
         preparedText.clear();
         fields.clear();
         params.clear();
@@ -239,17 +261,25 @@ void Query::setSql(const QString& sql) {
     close();
     impl_->reset();
     sql_ = sql;
+    parsed_.reset();
 }
 
 void Query::setParam(const QString& name, const Value& value) {
-    const QString key = name.toUpper();
+    // Set again and again in statements run once per line: found without upper-casing, at
+    // once when named as the statement's text is parsed (upper-cased).
     for (auto& p : params_) {
-        if (p.first == key) {
+        if (p.first == name) {
             p.second = value;
             return;
         }
     }
-    params_.emplace_back(key, value);
+    for (auto& p : params_) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    params_.emplace_back(name.toUpper(), value);
 }
 
 void Query::setParams(const Params& params) {
@@ -258,15 +288,23 @@ void Query::setParams(const Params& params) {
 }
 
 void Query::clearParams() {
-    params_.clear();
+    // The names stay, so that setting them again finds their places.
+    for (auto& p : params_)
+        p.second = Value();
 }
 
-NamedSql Query::parsedSql() const {
-    if (paramCheck_)
-        return NamedSql::parse(sql_);
-    NamedSql parsed;
-    parsed.positional = sql_.toStdString();
-    return parsed;
+const NamedSql& Query::parsedSql() {
+    if (!parsed_) {
+        if (paramCheck_) {
+            parsed_ = NamedSql::parse(sql_);
+        } else {
+            parsed_.emplace();
+            parsed_->positional = sql_.toStdString();
+        }
+        slots_.clear();
+        slotsFor_ = 0;
+    }
+    return *parsed_;
 }
 
 void Query::prepare(Transaction& tx, const std::string& text) {
@@ -304,7 +342,8 @@ void Query::prepare(Transaction& tx, const std::string& text) {
         Releaser<IMessageMetadata> inRelease{in};
         impl_->params.resize(in->getCount(st));
         for (unsigned i = 0; i < impl_->params.size(); ++i)
-            impl_->params[i] = {in->getType(st, i), in->getLength(st, i), in->getCharSet(st, i)};
+            impl_->params[i] = {in->getType(st, i), in->getLength(st, i), in->getCharSet(st, i),
+                                in->getScale(st, i)};
     });
     // A column the program cannot read fails here, before any row, whether or not it holds
     // values: not as an empty text in some rows.
@@ -363,111 +402,152 @@ void Query::checkTransaction(const Transaction& tx) const {
 
 namespace {
 
+// How a parameter travels, as one number: what it is sent as, then its scale or length. While
+// the parameters of a statement travel the same way, its input message is not described anew.
+enum class Sending : quint64 { Null, Text, Exact, Double, Date, Timestamp, Blob };
+
+quint64 SendingOf(Sending how, qint64 detail = 0) {
+    return (quint64(how) << 32) | quint32(detail);
+}
+
+// A text is sent in a length of at least its column's (up to this many bytes), so that texts
+// of varying lengths for one column share one message description.
+constexpr qsizetype KeptTextBytes = 1024;
+
 // The input message: each parameter is sent in the type that carries its value without loss
-// (text in its own length), and the engine converts to the type it described for the
+// (text at least in its own length), and the engine converts to the type it described for the
 // parameter. Decimals go to exact columns at the column's scale, rounded half away from zero
 // as the database rounds a floating value.
-struct InputMessage {
-    IMessageMetadata* meta = nullptr;
-    std::vector<unsigned char> buffer;
-    ~InputMessage() {
-        if (meta)
-            meta->release();
-    }
-};
-
-void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITransaction* tx,
-                const std::vector<const Value*>& values) {
-    fbi::call([&](ThrowStatusWrapper* st) {
-        IMessageMetadata* described = statement->getInputMetadata(st);
-        Releaser<IMessageMetadata> describedRelease{described};
-        const unsigned count = described->getCount(st);
-        // Positions are matched with the values of the named parameters here: a "?" written
-        // into the text, or a name the engine does not count, would read past them.
-        if (count != values.size())
-            throw DbError(QStringLiteral("Оператор ждёт значений параметров: %1, а в его тексте "
-                                         "названо параметров: %2. Параметры задаются по имени "
-                                         "(:Имя), не знаком \"?\".")
-                              .arg(count)
-                              .arg(values.size()));
-        IMetadataBuilder* builder = described->getBuilder(st);
-        Releaser<IMetadataBuilder> builderRelease{builder};
-        std::vector<QByteArray> texts(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const Value& v = *values[i];
-            const unsigned dtype = described->getType(st, i);
-            const int dscale = described->getScale(st, i);
-            auto asText = [&](const QByteArray& utf8) {
-                if (utf8.size() > MaxParamTextBytes)
-                    throw DbError(QStringLiteral("Текст слишком длинный: %1 байт, допустимо не "
-                                                 "более %2")
-                                      .arg(utf8.size())
-                                      .arg(MaxParamTextBytes));
-                texts[i] = utf8;
-                builder->setType(st, i, SQL_VARYING);
-                builder->setLength(st, i, unsigned(std::max<qsizetype>(1, utf8.size())));
-                builder->setCharSet(st, i, CharsetUtf8);
-            };
-            switch (v.type()) {
-            case Value::Type::Null:
-                break;
-            case Value::Type::Text:
-                if (dtype == SQL_BLOB) {
-                    texts[i] = v.toText().toUtf8();
-                    break;
-                }
-                asText(v.toText().toUtf8());
-                break;
-            case Value::Type::Decimal:
-                if (isExactNumeric(dtype)) {
-                    builder->setType(st, i, SQL_INT64);
-                    builder->setLength(st, i, sizeof(ISC_INT64));
-                    builder->setScale(st, i, dscale);
-                } else if (dtype == SQL_FLOAT || dtype == SQL_DOUBLE || dtype == SQL_D_FLOAT) {
-                    builder->setType(st, i, SQL_DOUBLE);
-                    builder->setLength(st, i, sizeof(double));
-                } else {
-                    asText(QByteArray::fromStdString(v.toDecimal().toString('.')));
-                }
-                break;
-            case Value::Type::Integer:
-                if (isText(dtype)) {
-                    asText(QByteArray::number(v.toInt()));
-                } else {
-                    builder->setType(st, i, SQL_INT64);
-                    builder->setLength(st, i, sizeof(ISC_INT64));
-                    builder->setScale(st, i, 0);
-                }
-                break;
-            case Value::Type::Date:
-                builder->setType(st, i, dtype == SQL_TIMESTAMP ? SQL_TIMESTAMP : SQL_TYPE_DATE);
-                builder->setLength(
-                    st, i, dtype == SQL_TIMESTAMP ? sizeof(ISC_TIMESTAMP) : sizeof(ISC_DATE));
-                break;
-            case Value::Type::DateTime:
-                builder->setType(st, i, SQL_TIMESTAMP);
-                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
-                break;
-            case Value::Type::Blob:
-                builder->setType(st, i, SQL_BLOB);
-                builder->setLength(st, i, sizeof(ISC_QUAD));
+void buildInput(InputLayout& layout, IStatement* statement, const std::vector<ParamDesc>& described,
+                IAttachment* att, ITransaction* tx, const std::vector<const Value*>& values) {
+    const size_t count = described.size();
+    // Positions are matched with the values of the named parameters here: a "?" written into
+    // the text, or a name the engine does not count, would read past them.
+    if (count != values.size())
+        throw DbError(QStringLiteral("Оператор ждёт значений параметров: %1, а в его тексте "
+                                     "названо параметров: %2. Параметры задаются по имени "
+                                     "(:Имя), не знаком \"?\".")
+                          .arg(count)
+                          .arg(values.size()));
+    std::vector<QByteArray> texts(count);
+    std::vector<quint64> signature(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Value& v = *values[i];
+        const ParamDesc& p = described[i];
+        auto asText = [&](const QByteArray& utf8) {
+            if (utf8.size() > MaxParamTextBytes)
+                throw DbError(QStringLiteral("Текст слишком длинный: %1 байт, допустимо не "
+                                             "более %2")
+                                  .arg(utf8.size())
+                                  .arg(MaxParamTextBytes));
+            texts[i] = utf8;
+            const qsizetype room =
+                isText(p.type) ? std::min(qsizetype(p.length), KeptTextBytes) : qsizetype(0);
+            signature[i] = SendingOf(Sending::Text, std::max({qsizetype(1), room, utf8.size()}));
+        };
+        switch (v.type()) {
+        case Value::Type::Null:
+            signature[i] = SendingOf(Sending::Null);
+            break;
+        case Value::Type::Text:
+            if (p.type == SQL_BLOB) {
+                texts[i] = v.toText().toUtf8();
+                signature[i] = SendingOf(Sending::Blob);
                 break;
             }
+            asText(v.toText().toUtf8());
+            break;
+        case Value::Type::Decimal:
+            if (isExactNumeric(p.type))
+                signature[i] = SendingOf(Sending::Exact, p.scale);
+            else if (p.type == SQL_FLOAT || p.type == SQL_DOUBLE || p.type == SQL_D_FLOAT)
+                signature[i] = SendingOf(Sending::Double);
+            else
+                asText(QByteArray::fromStdString(v.toDecimal().toString('.')));
+            break;
+        case Value::Type::Integer:
+            if (isText(p.type))
+                asText(QByteArray::number(v.toInt()));
+            else
+                signature[i] = SendingOf(Sending::Exact, 0);
+            break;
+        case Value::Type::Date:
+            signature[i] = SendingOf(p.type == SQL_TIMESTAMP ? Sending::Timestamp : Sending::Date);
+            break;
+        case Value::Type::DateTime:
+            signature[i] = SendingOf(Sending::Timestamp);
+            break;
+        case Value::Type::Blob:
+            signature[i] = SendingOf(Sending::Blob);
+            break;
         }
-        msg.meta = builder->getMetadata(st);
-        msg.buffer.assign(msg.meta->getMessageLength(st), 0);
-        unsigned char* buf = msg.buffer.data();
+    }
+    fbi::call([&](ThrowStatusWrapper* st) {
+        if (!layout.meta || layout.signature != signature) {
+            layout.release();
+            IMessageMetadata* declared = statement->getInputMetadata(st);
+            Releaser<IMessageMetadata> declaredRelease{declared};
+            IMetadataBuilder* builder = declared->getBuilder(st);
+            Releaser<IMetadataBuilder> builderRelease{builder};
+            for (unsigned i = 0; i < count; ++i) {
+                const auto how = Sending(signature[i] >> 32);
+                const auto detail = qint32(quint32(signature[i]));
+                switch (how) {
+                case Sending::Null:
+                    break; // as described: only its NULL flag is set
+                case Sending::Text:
+                    builder->setType(st, i, SQL_VARYING);
+                    builder->setLength(st, i, unsigned(detail));
+                    builder->setCharSet(st, i, CharsetUtf8);
+                    break;
+                case Sending::Exact:
+                    builder->setType(st, i, SQL_INT64);
+                    builder->setLength(st, i, sizeof(ISC_INT64));
+                    builder->setScale(st, i, detail);
+                    break;
+                case Sending::Double:
+                    builder->setType(st, i, SQL_DOUBLE);
+                    builder->setLength(st, i, sizeof(double));
+                    break;
+                case Sending::Date:
+                    builder->setType(st, i, SQL_TYPE_DATE);
+                    builder->setLength(st, i, sizeof(ISC_DATE));
+                    break;
+                case Sending::Timestamp:
+                    builder->setType(st, i, SQL_TIMESTAMP);
+                    builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
+                    break;
+                case Sending::Blob:
+                    builder->setType(st, i, SQL_BLOB);
+                    builder->setLength(st, i, sizeof(ISC_QUAD));
+                    break;
+                }
+            }
+            layout.meta = builder->getMetadata(st);
+            layout.buffer.assign(layout.meta->getMessageLength(st), 0);
+            layout.types.resize(count);
+            layout.offsets.resize(count);
+            layout.nullOffsets.resize(count);
+            layout.scales.resize(count);
+            for (unsigned i = 0; i < count; ++i) {
+                layout.types[i] = layout.meta->getType(st, i);
+                layout.offsets[i] = layout.meta->getOffset(st, i);
+                layout.nullOffsets[i] = layout.meta->getNullOffset(st, i);
+                layout.scales[i] = layout.meta->getScale(st, i);
+            }
+            layout.signature = std::move(signature);
+        }
+        unsigned char* buf = layout.buffer.data();
         for (unsigned i = 0; i < count; ++i) {
             const Value& v = *values[i];
-            auto* nullFlag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(st, i));
-            unsigned char* data = buf + msg.meta->getOffset(st, i);
-            const unsigned type = msg.meta->getType(st, i);
+            auto* nullFlag = reinterpret_cast<short*>(buf + layout.nullOffsets[i]);
+            unsigned char* data = buf + layout.offsets[i];
             if (v.isNull()) {
                 *nullFlag = -1;
                 continue;
             }
             *nullFlag = 0;
-            switch (type) {
+            switch (layout.types[i]) {
             case SQL_VARYING: {
                 const QByteArray& t = texts[i];
                 const auto len = static_cast<unsigned short>(t.size());
@@ -478,9 +558,8 @@ void buildInput(InputMessage& msg, IStatement* statement, IAttachment* att, ITra
             case SQL_INT64: {
                 ISC_INT64 x = 0;
                 try {
-                    x = v.type() == Value::Type::Integer
-                            ? ISC_INT64(v.toInt())
-                            : v.toDecimal().toScaled(msg.meta->getScale(st, i));
+                    x = v.type() == Value::Type::Integer ? ISC_INT64(v.toInt())
+                                                         : v.toDecimal().toScaled(layout.scales[i]);
                 } catch (const DecimalOverflow&) {
                     // A number typed with too many digits: a refusal the window shows under its
                     // caption, not an exception no window expects.
@@ -609,17 +688,21 @@ Value decodeField(const FieldDesc& f, const unsigned char* buf, Database& db, IT
 
 } // namespace
 
-std::vector<const Value*> Query::boundValues() const {
+std::vector<const Value*> Query::boundValues() {
     static const Value null;
-    std::vector<const Value*> values;
-    values.reserve(names_.size());
-    for (const QString& n : names_) {
-        const Value* v = &null;
-        for (const auto& p : params_)
-            if (p.first == n)
-                v = &p.second;
-        values.push_back(v);
+    const std::vector<QString>& names = parsedSql().names;
+    if (slots_.size() != names.size() || slotsFor_ != params_.size()) {
+        slots_.assign(names.size(), -1);
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = 0; j < params_.size(); ++j)
+                if (params_[j].first == names[i])
+                    slots_[i] = int(j);
+        slotsFor_ = params_.size();
     }
+    std::vector<const Value*> values;
+    values.reserve(names.size());
+    for (const int slot : slots_)
+        values.push_back(slot < 0 ? &null : &params_[size_t(slot)].second);
     return values;
 }
 
@@ -633,15 +716,14 @@ void Query::open(Transaction* tx) {
         tx = ownTx_.get();
     }
     try {
-        const NamedSql parsed = parsedSql();
-        names_ = parsed.names;
+        const NamedSql& parsed = parsedSql();
         prepare(*tx, parsed.positional);
         const std::vector<const Value*> values = boundValues();
         const std::string widened = widenedSql(parsed, values);
         if (!widened.empty())
             prepare(*tx, widened);
-        InputMessage in;
-        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), values);
+        InputLayout& in = impl_->input;
+        buildInput(in, impl_->statement, impl_->params, db_.attachment(), tx->handle(), values);
         impl_->cursor = fbi::call([&](ThrowStatusWrapper* st) {
             return impl_->statement->openCursor(st, tx->handle(), in.meta, in.buffer.data(),
                                                 impl_->outMeta, 0);
@@ -740,11 +822,10 @@ void Query::execute(Transaction* tx) {
         tx = own.get();
     }
     try {
-        const NamedSql parsed = parsedSql();
-        names_ = parsed.names;
-        prepare(*tx, parsed.positional);
-        InputMessage in;
-        buildInput(in, impl_->statement, db_.attachment(), tx->handle(), boundValues());
+        prepare(*tx, parsedSql().positional);
+        InputLayout& in = impl_->input;
+        buildInput(in, impl_->statement, impl_->params, db_.attachment(), tx->handle(),
+                   boundValues());
         fbi::call([&](ThrowStatusWrapper* st) {
             impl_->statement->execute(st, tx->handle(), in.meta, in.buffer.data(), impl_->outMeta,
                                       impl_->outBuffer.data());

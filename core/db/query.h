@@ -48,10 +48,14 @@ public:
 
     void setSql(const QString& sql); // closes the query; parameters are kept
     // Off for statements whose own text uses ":name" (procedure bodies in upgrade scripts).
-    void setParamCheck(bool on) { paramCheck_ = on; }
+    void setParamCheck(bool on) {
+        paramCheck_ = on;
+        parsed_.reset();
+    }
     const QString& sql() const { return sql_; }
     void setParam(const QString& name, const Value& value);
     void setParams(const Params& params);
+    // Every parameter back to NULL.
     void clearParams();
 
     void open(Transaction* tx = nullptr);
@@ -78,16 +82,20 @@ public:
 
 private:
     struct Impl;
-    NamedSql parsedSql() const;
+    // The text parsed once, until it changes.
+    const NamedSql& parsedSql();
     void prepare(Transaction& tx, const std::string& text);
     std::string widenedSql(const NamedSql& parsed, const std::vector<const Value*>& values) const;
     void checkTransaction(const Transaction& tx) const;
-    std::vector<const Value*> boundValues() const;
+    std::vector<const Value*> boundValues();
     void decodeRow();
     Database& db_;
     QString sql_;
     std::vector<std::pair<QString, Value>> params_; // upper-cased name, value
-    std::vector<QString> names_;                    // the name of each "?" of the statement
+    std::optional<NamedSql> parsed_;
+    // Of each "?", its place in params_ (-1: none), found while params_ had slotsFor_ names.
+    std::vector<int> slots_;
+    size_t slotsFor_ = 0;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Transaction> ownTx_;
     std::shared_ptr<const Columns> columns_;

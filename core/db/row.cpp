@@ -9,7 +9,9 @@ Columns::Columns(QStringList names) : names_(std::move(names)) {
 }
 
 int Columns::indexOf(const QString& name) const {
-    return static_cast<int>(upper_.indexOf(name.toUpper()));
+    // Asked mostly as the engine names them, upper-cased: found without making a copy.
+    const qsizetype exact = upper_.indexOf(name);
+    return static_cast<int>(exact >= 0 ? exact : upper_.indexOf(name.toUpper()));
 }
 
 const Value& Row::operator[](const QString& name) const {

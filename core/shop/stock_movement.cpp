@@ -11,29 +11,78 @@
 #include <chrono>
 #include <thread>
 
-const QStringList& StockTableColumns(const QString& table) {
-    static const std::map<QString, QStringList> tables = {
-        {"MAINLIST", GoodsColumns()},
-        {"SALES",
-         {"ZDATE", "ZNAMES", "ZCODE", "ZBRAND", "ZCOUNT", "ZZAKCENA", "ZPRODCENA", "ZSUMA",
-          "ZODOPLATI", "CLIENT", "FORMA", "PRODAVEC", "SKLAD", "DOLG", "PCENA", "RENT",
-          "PRIMECHANIE"}},
-        {"PRIHOD",
-         {"NUMNKL", "ZCODE", "ZNAMES", "ZAUTO", "ZBRAND", "ZPOSTAVKA", "ZDATE", "ZCOUNT",
-          "ZZAKCENA", "ZPRODCENA", "ZSUMA", "ZODOPLATI", "PRIMECHANIE", "ANALOGI", "SKLAD",
-          "FORMA"}},
-        {"MOVES", {"ZDATE", "ZNAMES", "ZCODE", "ZCOUNT", "NSKLAD", "KSKLAD", "PRIMECHANIE"}},
-        {"VOZVRATS",
-         {"VDATE", "VCLIENT", "ZNAMES", "ZBRAND", "ZCODE", "PRICHINA", "ZCOUNT", "ZPRODCENA",
-          "SUMA", "ODOPLATI", "SKLAD"}},
-        {"POSTAVKA",
-         {"ZPOSTAVKA", "ADRESS", "MOBPHONE1", "MOBPHONE2", "ROBPHONE", "FAKS", "SITE", "SKYPEICQ",
-          "EMAIL", "ZNIGKA", "REKVIZITI", "ODOPLATI"}},
-    };
-    const auto found = tables.find(table);
-    if (found == tables.end())
+namespace {
+
+// A table a movement writes: its columns after ID in table order, and the call of its write
+// procedure with the parameter of each column, made once for every movement.
+struct StockTable {
+    QStringList columns;
+    QString writeSql;
+    QStringList params;              // "NAME_PARAM1", ... as the statement's text is parsed
+    std::map<QString, int> columnAt; // column -> its place in columns
+};
+
+const std::map<QString, StockTable>& StockTables() {
+    static const std::map<QString, StockTable> tables = [] {
+        const std::map<QString, QStringList> columns = {
+            {"MAINLIST", GoodsColumns()},
+            {"SALES",
+             {"ZDATE", "ZNAMES", "ZCODE", "ZBRAND", "ZCOUNT", "ZZAKCENA", "ZPRODCENA", "ZSUMA",
+              "ZODOPLATI", "CLIENT", "FORMA", "PRODAVEC", "SKLAD", "DOLG", "PCENA", "RENT",
+              "PRIMECHANIE"}},
+            {"PRIHOD",
+             {"NUMNKL", "ZCODE", "ZNAMES", "ZAUTO", "ZBRAND", "ZPOSTAVKA", "ZDATE", "ZCOUNT",
+              "ZZAKCENA", "ZPRODCENA", "ZSUMA", "ZODOPLATI", "PRIMECHANIE", "ANALOGI", "SKLAD",
+              "FORMA"}},
+            {"MOVES", {"ZDATE", "ZNAMES", "ZCODE", "ZCOUNT", "NSKLAD", "KSKLAD", "PRIMECHANIE"}},
+            {"VOZVRATS",
+             {"VDATE", "VCLIENT", "ZNAMES", "ZBRAND", "ZCODE", "PRICHINA", "ZCOUNT", "ZPRODCENA",
+              "SUMA", "ODOPLATI", "SKLAD"}},
+            {"POSTAVKA",
+             {"ZPOSTAVKA", "ADRESS", "MOBPHONE1", "MOBPHONE2", "ROBPHONE", "FAKS", "SITE",
+              "SKYPEICQ", "EMAIL", "ZNIGKA", "REKVIZITI", "ODOPLATI"}},
+        };
+        std::map<QString, StockTable> made;
+        for (const auto& [name, list] : columns) {
+            StockTable& table = made[name];
+            table.columns = list;
+            QStringList placeholders;
+            for (int i = 0; i < list.size(); ++i) {
+                table.params << QStringLiteral("NAME_PARAM%1").arg(i + 1);
+                placeholders << QStringLiteral(":Name_param%1").arg(i + 1);
+                table.columnAt[list[i]] = i;
+            }
+            table.writeSql = "execute procedure PROC" + name + "(:id," + placeholders.join(',');
+            // PROCMAINLIST keeps the pictures it gets as NULL.
+            if (name == "MAINLIST")
+                table.writeSql += ",null,null,null,null";
+            table.writeSql += ")";
+        }
+        return made;
+    }();
+    return tables;
+}
+
+const StockTable& StockTableOf(const QString& table) {
+    const auto found = StockTables().find(table);
+    if (found == StockTables().end())
         throw DbError(QStringLiteral("Таблица %1 не пишется движением товара").arg(table));
     return found->second;
+}
+
+// The goods rows of an item, the lowest ID first. Walked along the code's index alone and
+// sorted: left to itself the engine walks the whole primary key for "order by ID" and reads the
+// warehouse's index, which holds most goods, for every lookup; a sheet of thousands of lines
+// then took minutes.
+const QString ItemRowsWhere =
+    QStringLiteral(" WHERE ((upper(ZCODE) = :Name_param1) AND (upper(ZBRAND) = :Name_param2) AND "
+                   "(upper(ZSKLAD) =:Name_param3)) PLAN SORT (MAINLIST INDEX "
+                   "(IDX_MAINLIST_ZCODE_UP)) order by ID");
+
+} // namespace
+
+const QStringList& StockTableColumns(const QString& table) {
+    return StockTableOf(table).columns;
 }
 
 namespace {
@@ -116,24 +165,19 @@ Query& StockMovement::statement(const QString& sql) {
 
 void StockMovement::writeRow(const QString& table, const Value& id, const Row* own,
                              const ColumnValues& changes) {
-    const QStringList& columns = StockTableColumns(table);
-    QStringList params;
-    for (int i = 1; i <= columns.size(); ++i)
-        params << QStringLiteral(":Name_param%1").arg(i);
-    QString sql = "execute procedure PROC" + table + "(:id," + params.join(',');
-    // PROCMAINLIST keeps the pictures it gets as NULL.
-    if (table == "MAINLIST")
-        sql += ",null,null,null,null";
-    Query& write = statement(sql + ")");
-    write.setParam("id", id);
+    const StockTable& t = StockTableOf(table);
+    Query& write = statement(t.writeSql);
+    write.setParam(QStringLiteral("ID"), id);
     if (own)
-        for (int i = 0; i < columns.size(); ++i)
-            write.setParam(QStringLiteral("Name_param%1").arg(i + 1), (*own)[columns[i]]);
+        for (int i = 0; i < t.columns.size(); ++i)
+            write.setParam(t.params[i], (*own)[t.columns[i]]);
     for (const auto& [column, value] : changes) {
-        const qsizetype at = columns.indexOf(column.toUpper());
-        if (at < 0)
+        auto at = t.columnAt.find(column);
+        if (at == t.columnAt.end())
+            at = t.columnAt.find(column.toUpper());
+        if (at == t.columnAt.end())
             throw DbError(QStringLiteral("В таблице %1 нет столбца %2").arg(table, column));
-        write.setParam(QStringLiteral("Name_param%1").arg(at + 1), value);
+        write.setParam(t.params[at->second], value);
     }
     write.execute(&tx_);
 }
@@ -147,13 +191,14 @@ void StockMovement::takeKey(const QString& digest) {
     // waits for that movement and fails once it has committed, and the key is there to lock.
     for (int tries = 0;; ++tries) {
         try {
-            Query& lock =
-                statement("select ITEMKEY from STOCK_KEYS where ITEMKEY = :key with lock");
-            lock.setParam("key", digest);
+            Query& lock = statement(
+                QStringLiteral("select ITEMKEY from STOCK_KEYS where ITEMKEY = :key with lock"));
+            lock.setParam(QStringLiteral("KEY"), digest);
             if (lock.first(&tx_))
                 break;
-            Query& insert = statement("insert into STOCK_KEYS (ITEMKEY) values (:key)");
-            insert.setParam("key", digest);
+            Query& insert =
+                statement(QStringLiteral("insert into STOCK_KEYS (ITEMKEY) values (:key)"));
+            insert.setParam(QStringLiteral("KEY"), digest);
             insert.execute(&tx_);
             break;
         } catch (const DbError& e) {
@@ -190,8 +235,9 @@ void StockMovement::lockKey(const QStringList& parts) {
 // --- Goods rows ----------------------------------------------------------------------------------
 
 std::optional<GoodsItemKey> StockMovement::readKey(qint64 id) {
-    Query& read = statement("select ZCODE, ZBRAND, ZSKLAD from MAINLIST where ID = :id");
-    read.setParam("id", id);
+    Query& read =
+        statement(QStringLiteral("select ZCODE, ZBRAND, ZSKLAD from MAINLIST where ID = :id"));
+    read.setParam(QStringLiteral("ID"), id);
     const std::optional<Row> row = read.first(&tx_);
     if (!row)
         return std::nullopt;
@@ -199,14 +245,17 @@ std::optional<GoodsItemKey> StockMovement::readKey(qint64 id) {
                         (*row)["ZSKLAD"].toText()};
 }
 
+Query& StockMovement::itemRows(const QString& select, const GoodsItemKey& key) {
+    Query& rows = statement(select);
+    rows.setParam(QStringLiteral("NAME_PARAM1"), key.code.toUpper());
+    rows.setParam(QStringLiteral("NAME_PARAM2"), key.brand.toUpper());
+    rows.setParam(QStringLiteral("NAME_PARAM3"), key.warehouse.toUpper());
+    return rows;
+}
+
 std::optional<qint64> StockMovement::findItem(const GoodsItemKey& key) {
-    Query& find =
-        statement("SELECT ID FROM MAINLIST WHERE ((upper(ZCODE) = :Name_param1) AND "
-                  "(upper(ZBRAND) = :Name_param2) AND (upper(ZSKLAD) =:Name_param3)) order by ID");
-    find.setParams({{"Name_param1", key.code.toUpper()},
-                    {"Name_param2", key.brand.toUpper()},
-                    {"Name_param3", key.warehouse.toUpper()}});
-    const std::optional<Row> found = find.first(&tx_);
+    static const QString find = "SELECT ID FROM MAINLIST" + ItemRowsWhere;
+    const std::optional<Row> found = itemRows(find, key).first(&tx_);
     if (!found)
         return std::nullopt;
     return (*found)["ID"].toInt();
@@ -215,8 +264,8 @@ std::optional<qint64> StockMovement::findItem(const GoodsItemKey& key) {
 GoodsItem* StockMovement::lockGoodsRow(qint64 id) {
     if (rows_.count(id))
         return row(id);
-    Query& lock = statement("select * from MAINLIST where ID = :id with lock");
-    lock.setParam("id", id);
+    Query& lock = statement(QStringLiteral("select * from MAINLIST where ID = :id with lock"));
+    lock.setParam(QStringLiteral("ID"), id);
     std::optional<Row> row = lock.first(&tx_);
     std::unique_ptr<GoodsItem> item;
     if (row) {
@@ -292,7 +341,8 @@ void StockMovement::writeStock(GoodsItem& item, const Decimal& stock, const Colu
     if (changes.empty()) {
         // Only the stock changes: the rest of the row stays as another workstation may just
         // have saved it.
-        Query& write = statement("update MAINLIST set ZCOUNT = :count where ID = :id");
+        Query& write =
+            statement(QStringLiteral("update MAINLIST set ZCOUNT = :count where ID = :id"));
         write.setParams({{"count", stock}, {"id", item.id_}});
         write.execute(&tx_);
     } else {
@@ -330,12 +380,22 @@ GoodsItem& StockMovement::add(const ColumnValues& values) {
     if (!keys_.count(digest))
         throw DbError(QStringLiteral("Товар добавляется без ключа: ") + key.code);
     writeRow("MAINLIST", -1, nullptr, values);
-    items_.erase(digest);
-    lockItems({key});
-    GoodsItem* added = item(key);
-    if (!added)
+    // Found and locked at once: under the key nobody else adds the item, and the new row is
+    // this movement's own until it commits, so no order of locks is at stake.
+    static const QString lock = "select * from MAINLIST" + ItemRowsWhere + " with lock";
+    std::optional<Row> row = itemRows(lock, key).first(&tx_);
+    if (!row || !key.matches(*row))
         throw DbError(QStringLiteral("Добавленный товар не найден: ") + key.code);
-    return *added;
+    const qint64 id = (*row)["ID"].toInt();
+    std::unique_ptr<GoodsItem>& kept = rows_[id];
+    if (!kept || kept->removed_) {
+        kept = std::make_unique<GoodsItem>();
+        kept->id_ = id;
+        kept->stock_ = (*row)["ZCOUNT"].toDecimal();
+        kept->row_ = std::move(*row);
+    }
+    items_[digest] = id;
+    return *kept;
 }
 
 void StockMovement::remove(GoodsItem& item) {
@@ -375,7 +435,8 @@ void StockMovement::deleteJournalRow(const QString& table, qint64 id) {
 
 bool StockMovement::ensureSupplier(const QString& name, const QString& currency) {
     takeKey(Digest({"S", ComparedText(name)}));
-    Query& find = statement("SELECT ZPOSTAVKA FROM POSTAVKA WHERE upper(ZPOSTAVKA) = :Name_param1");
+    Query& find = statement(
+        QStringLiteral("SELECT ZPOSTAVKA FROM POSTAVKA WHERE upper(ZPOSTAVKA) = :Name_param1"));
     find.setParam("Name_param1", name.toUpper());
     if (find.first(&tx_))
         return false;

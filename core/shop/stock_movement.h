@@ -196,6 +196,8 @@ private:
     void writeRow(const QString& table, const Value& id, const Row* own,
                   const ColumnValues& changes);
     void takeKey(const QString& digest);
+    // `select` (with the item's conditions) with the item's texts bound.
+    Query& itemRows(const QString& select, const GoodsItemKey& key);
     std::optional<qint64> findItem(const GoodsItemKey& key);
     GoodsItem* lockGoodsRow(qint64 id);
     void writeStock(GoodsItem& item, const Decimal& stock, const ColumnValues& changes);

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString CennikDesignText = QStringLiteral("Ценник");
-
 QLineEdit* passwordEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setEchoMode(QLineEdit::Password);
@@ -141,7 +139,7 @@ TForm80::TForm80(QWidget* parent) : QDialog(parent) {
     print->addWidget(checks);
     auto* tags = new QGroupBox(QStringLiteral(" Ценники "), TabSheetPrint);
     auto* tagRows = new QFormLayout(tags);
-    EditCennik1Row = new QLineEdit(CennikDesignText, tags);
+    EditCennik1Row = new QLineEdit(DefaultTagHeading, tags);
     tagRows->addRow(QStringLiteral("1-ая строка:"), EditCennik1Row);
     print->addWidget(tags);
     auto* receipt = new QGroupBox(QStringLiteral(" Товарный чек "), TabSheetPrint);
@@ -212,7 +210,7 @@ void TForm80::FormShow() {
     EditCheck2Row->setText(s.check2Row);
     EditCheck3Row->setText(s.check3Row);
     // A workstation that never saved its tag line keeps the window's own text.
-    EditCennik1Row->setText(s.cennik1Row.isEmpty() ? CennikDesignText : s.cennik1Row);
+    EditCennik1Row->setText(s.cennik1Row.isEmpty() ? DefaultTagHeading : s.cennik1Row);
     ComboBoxReceiptLayout->setCurrentIndex(s.latvianReceipt ? 1 : 0);
     EditShopName->setText(s.shopName);
     EditShopAddress->setText(s.shopAddress);

@@ -166,8 +166,8 @@ TEST_F(PriceWindowsTest, SourcesAndThePickerFillTheTagList) {
               QStringList({"Свеча зажигания", "NGK", "SP77", "D1", "40", ""}));
 }
 
-// Printing: the chosen sheet in the preview, with or without barcodes; the switch is kept in
-// config.ini.
+// Printing: the chosen sheet in the preview, with or without barcodes (the switch kept in
+// config.ini), the 10-tag heading the settings window's own until one is saved.
 TEST_F(PriceWindowsTest, TagsPrintOnTheChosenSheet) {
     Open(tags.get());
     EXPECT_TRUE(tags->CheckBox3->isChecked()); // barcodes on when never set
@@ -176,15 +176,19 @@ TEST_F(PriceWindowsTest, TagsPrintOnTheChosenSheet) {
     std::vector<Page> pages = PreviewPages(tags->SpeedButton6);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].itemsOf(ItemKind::Frame).size(), 12u);
-    EXPECT_FALSE(pages[0].itemsOf(ItemKind::Fill).empty());
+    EXPECT_FALSE(pages[0].itemsOf(ItemKind::Barcode).empty());
 
     Clerk::Click(tags->RadioButton5);
     Clerk::Click(tags->CheckBox3);
     EXPECT_EQ(ReadConfig("CennikBarcode"), "0");
+    // Never saved: the heading the settings window shows.
+    pages = PreviewPages(tags->SpeedButton6);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[0].itemsOf(ItemKind::Barcode).empty());
+    EXPECT_TRUE(pages[1].texts().contains("Ценник"));
     ASSERT_TRUE(WriteConfig("Cennik1Row", "Автомагазин"));
     pages = PreviewPages(tags->SpeedButton6);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(pages[0].itemsOf(ItemKind::Fill).empty());
     EXPECT_TRUE(pages[1].texts().contains("Автомагазин"));
     EXPECT_TRUE(pages[1].texts().contains("Дата: 14.03.2026"));
     tags->hide();

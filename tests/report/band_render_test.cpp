@@ -118,4 +118,45 @@ TEST(Render, ItemsLandWhereTheModelPutsThem) {
     }
 }
 
+// A barcode's modules each take the same whole number of dots on devices of any resolution: as
+// many as fit in the module's width, at least one.
+TEST(Render, BarcodeModulesTakeWholeDots) {
+    constexpr double ModuleMm = 4 * 25.4 / 300;
+    struct Case {
+        double dpi;
+        int dots;
+    };
+    for (const Case& c : {Case{300, 4}, Case{600, 8}, Case{96, 1}, Case{450, 6}}) {
+        const double dotsPerMm = c.dpi / 25.4;
+        QImage image(int(40 * dotsPerMm), int(20 * dotsPerMm), QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(dotsPerMm * 1000 + 0.5));
+        image.setDotsPerMeterY(int(dotsPerMm * 1000 + 0.5));
+        image.fill(Qt::white);
+        Page page;
+        Band band;
+        const QByteArray modules("\1\0\1\1\0\0\1", 7);
+        band.barcode({5, 5, 7 * ModuleMm, 10}, modules);
+        page.items = band.items();
+        {
+            QPainter painter(&image);
+            RenderPage(page, painter);
+        }
+        // The widths of the dark and light runs across the middle of the bars.
+        std::vector<int> runs;
+        const int y = int(10 * dotsPerMm);
+        bool dark = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool d = image.pixelColor(x, y) == QColor(Qt::black);
+            if (d != dark || runs.empty())
+                runs.push_back(0);
+            dark = d;
+            ++runs.back();
+        }
+        ASSERT_EQ(runs.size(), 7u) << c.dpi; // white, bar, gap, bar, gap, bar, white
+        EXPECT_EQ(std::vector<int>(runs.begin() + 1, runs.end() - 1),
+                  std::vector<int>({c.dots, c.dots, 2 * c.dots, 2 * c.dots, c.dots}))
+            << c.dpi;
+    }
+}
+
 } // namespace
