@@ -6,7 +6,7 @@
 // groups at start, a subgroup opened, the goods of the tree's largest name (sorted by shelf by
 // their IDs), a search result sorted by a column title, and the analogues of a goods row. The
 // replaced statements of the clicks sort whole rows through hundreds of megabytes of temporary
-// files: they run only below half a million goods.
+// files: they run only up to 200 000 goods, as the other replaced statements.
 
 #include "bare_engine.h"
 #include "bench_database.h"
@@ -290,18 +290,28 @@ void BM_AnaloguesClick(benchmark::State& state) {
     }
 }
 
+// Above this size the replaced statements are not run: at a million goods each takes tens of
+// seconds and the tree's writes a sort file of gigabytes.
+constexpr int MostGoodsForReplaced = 200000;
+
 void Register() {
     const auto ms = benchmark::kMillisecond;
+    const bool replaced = goods <= MostGoodsForReplaced;
     benchmark::RegisterBenchmark("BM_CountBare", BM_CountBare)->Unit(ms)->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_TreePart", BM_TreePart)->Unit(ms)->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_TreePart", BM_TreePart)->Unit(ms)->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_TreeOurs", BM_TreeOurs)->Unit(ms)->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_NamesPart", BM_NamesPart)->Unit(ms)->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_NamesPart", BM_NamesPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_NamesOurs", BM_NamesOurs)
         ->Unit(ms)
         ->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_NameListPart", BM_NameListPart)
-        ->Unit(ms)
-        ->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_NameListPart", BM_NameListPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_NameListFirstScreen", BM_NameListFirstScreen)
         ->Unit(ms)
         ->Iterations(iterations * 5);
@@ -326,7 +336,7 @@ void Register() {
     benchmark::RegisterBenchmark("BM_AnaloguesClick", BM_AnaloguesClick)
         ->Unit(ms)
         ->Iterations(iterations * 5);
-    if (goods < 500000) {
+    if (replaced) {
         benchmark::RegisterBenchmark("BM_TreeClickPart", BM_TreeClickPart)
             ->Unit(ms)
             ->Iterations(iterations);
@@ -336,16 +346,18 @@ void Register() {
     }
     for (size_t i = 0; i < searches.size(); ++i) {
         const std::string name = "/" + searches[i].name;
-        benchmark::RegisterBenchmark(("BM_SearchPart" + name).c_str(), BM_SearchPart, i)
-            ->Unit(ms)
-            ->Iterations(iterations);
+        if (replaced)
+            benchmark::RegisterBenchmark(("BM_SearchPart" + name).c_str(), BM_SearchPart, i)
+                ->Unit(ms)
+                ->Iterations(iterations);
         benchmark::RegisterBenchmark(("BM_SearchExact" + name).c_str(), BM_SearchExact, i)
             ->Unit(ms)
             ->Iterations(iterations * 5);
-        benchmark::RegisterBenchmark(("BM_SearchFirstScreen" + name).c_str(), BM_SearchFirstScreen,
-                                     i)
-            ->Unit(ms)
-            ->Iterations(iterations);
+        if (replaced)
+            benchmark::RegisterBenchmark(("BM_SearchFirstScreen" + name).c_str(),
+                                         BM_SearchFirstScreen, i)
+                ->Unit(ms)
+                ->Iterations(iterations);
         benchmark::RegisterBenchmark(("BM_SearchIndexed" + name).c_str(), BM_SearchIndexed, i)
             ->Unit(ms)
             ->Iterations(iterations * 5);
@@ -356,7 +368,7 @@ void Register() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     goods = BenchDatabase::goodsToMeasure(100000);
     iterations = goods >= 500000 ? 1 : 3;
     bench = std::make_unique<BenchDatabase>(goods, false, BenchDatabase::Cached{});
@@ -416,6 +428,10 @@ int main(int argc, char** argv) {
         }
     }
     Register();
+    if (goods > MostGoodsForReplaced)
+        std::printf("the replaced statements (*Part) and the search without the index "
+                    "(BM_SearchFirstScreen) are not run above %d goods\n",
+                    MostGoodsForReplaced);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nagainst the replaced statements on the bare engine (below 1: faster):\n");

@@ -2,8 +2,8 @@
 // between runs in the cache folder): from showing the main window to an interactive window
 // (connection, warehouse list, the group tree's groups and the first part of the goods name
 // list) against the bare engine attaching and reading the statements the start-up used to run
-// (below half a million goods: at a million they sort gigabytes, and the bare engine only
-// attaches and reads the warehouses). "namesAllS" is the time after that until the rest of the
+// (up to 200 000 goods: at a million they sort gigabytes, and the bare engine only attaches and
+// reads the warehouses). "namesAllS" is the time after that until the rest of the
 // name list is read while the window is idle, and "peakMB" the peak memory once it is. The
 // splash window's half second is a fixed pause of the design, not work, so it is closed at once
 // here.
@@ -33,7 +33,7 @@ namespace {
 
 constexpr int Goods = 100000;
 std::unique_ptr<BenchDatabase> bench;
-bool large = false; // half a million goods or more
+bool large = false; // more than 200 000 goods
 
 const char* const GroupTree =
     "select ZNAME,ZNAMEPHOTOS from MAINLIST order by upper(ZNAMEPHOTOS),upper(ZNAME)";
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     const int goods = BenchDatabase::goodsToMeasure(Goods);
-    large = goods >= 500000;
+    large = goods > 200000;
     bench = std::make_unique<BenchDatabase>(goods, true, BenchDatabase::Cached{});
 
     // The working folder of a workstation that has started before: no one-time work left, no

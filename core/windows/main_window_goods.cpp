@@ -375,6 +375,8 @@ void TForm1::DBGrid1TitleClick(int column) {
     // width of every column they carry.
     if (sameList && query.idList()) {
         const std::shared_ptr<const std::vector<qint64>> found = query.idList();
+        if (found->empty())
+            return; // nothing found, nothing to sort
         std::optional<std::vector<qint64>> ids;
         try {
             BusyCursor busy;
