@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -434,21 +435,34 @@ std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<
     const std::optional<OrderedGoods> parts = SplitOrderedGoods(orderedSql);
     if (!parts)
         return std::nullopt;
+    // Read in the order of the IDs, a thousand at a time: by their list, or where they lie close
+    // together by the whole range between the first and the last (the engine reads a row of a
+    // range some forty times faster than it looks up a listed ID), leaving out the others.
+    constexpr qint64 DenseSpan = 16;
+    std::vector<qint64> ordered = ids;
+    std::sort(ordered.begin(), ordered.end());
+    const std::unordered_set<qint64> wanted(ids.begin(), ids.end());
     std::vector<SortItem> items;
     items.reserve(ids.size());
-    for (size_t from = 0; from < ids.size(); from += QueryModel::MaxIdChunk) {
-        const size_t to = std::min(ids.size(), from + size_t(QueryModel::MaxIdChunk));
-        QString list;
-        for (size_t i = from; i < to; ++i) {
-            if (i > from)
-                list += u',';
-            list += QString::number(ids[i]);
+    for (size_t from = 0; from < ordered.size(); from += QueryModel::MaxIdChunk) {
+        const size_t to = std::min(ordered.size(), from + size_t(QueryModel::MaxIdChunk));
+        const qint64 first = ordered[from], last = ordered[to - 1];
+        const bool range = last - first + 1 <= qint64(to - from) * DenseSpan;
+        QString where;
+        if (range) {
+            where = QStringLiteral("ID between %1 and %2").arg(first).arg(last);
+        } else {
+            QStringList list;
+            for (size_t i = from; i < to; ++i)
+                list << QString::number(ordered[i]);
+            where = QStringLiteral("ID in (%1)").arg(list.join(u','));
         }
-        Query q(
-            db,
-            QStringLiteral("SELECT ID, %1 FROM MAINLIST WHERE ID in (%2)").arg(parts->key, list));
-        for (q.open(); q.next();)
-            items.push_back(MakeSortItem(q.row()[0].toInt(), q.row()[1]));
+        Query q(db, QStringLiteral("SELECT ID, %1 FROM MAINLIST WHERE %2").arg(parts->key, where));
+        for (q.open(); q.next();) {
+            const qint64 id = q.row()[0].toInt();
+            if (!range || wanted.count(id))
+                items.push_back(MakeSortItem(id, q.row()[1]));
+        }
     }
     return SortedIds(std::move(items));
 }

@@ -414,21 +414,25 @@ protected:
 
         for (const char* text : {"масл", "нет такого"}) {
             const GoodsStatement search = SearchStatement(QString::fromUtf8(text));
-            std::vector<qint64> ids = ReadGoodsIds(db, IdsSql(search.sql), search.params);
-            std::reverse(ids.begin(), ids.end());
-            ids.push_back(1000000); // deleted meanwhile
-            for (const char* field : GridFields) {
-                SCOPED_TRACE(std::string(text) + " by " + field);
-                const QString sql = SortedSql(search.sql, field).value();
-                const std::optional<std::vector<qint64>> sortedIds = SortGoodsIds(db, ids, sql);
-                ASSERT_TRUE(sortedIds);
-                GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
-                byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
-                const Listing expected = List(db, {sql, search.params}, field);
-                const Listing actual = ListByIds(db, byIds, field, false);
-                EXPECT_EQ(actual.keys, expected.keys);
-                EXPECT_EQ(actual.rows, expected.rows);
-            }
+            std::vector<qint64> found = ReadGoodsIds(db, IdsSql(search.sql), search.params);
+            std::reverse(found.begin(), found.end());
+            // Read as a range of IDs (close together), or by their list (one far away, and
+            // deleted meanwhile).
+            std::vector<qint64> far = found;
+            far.push_back(1000000);
+            for (const auto& [ids, how] : {std::pair{found, "close"}, std::pair{far, "far"}})
+                for (const char* field : GridFields) {
+                    SCOPED_TRACE(std::string(text) + " by " + field + ", " + how);
+                    const QString sql = SortedSql(search.sql, field).value();
+                    const std::optional<std::vector<qint64>> sortedIds = SortGoodsIds(db, ids, sql);
+                    ASSERT_TRUE(sortedIds);
+                    GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
+                    byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
+                    const Listing expected = List(db, {sql, search.params}, field);
+                    const Listing actual = ListByIds(db, byIds, field, false);
+                    EXPECT_EQ(actual.keys, expected.keys);
+                    EXPECT_EQ(actual.rows, expected.rows);
+                }
         }
     }
 
