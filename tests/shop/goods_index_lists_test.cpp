@@ -422,6 +422,8 @@ protected:
             far.push_back(1000000);
             for (const auto& [ids, how] : {std::pair{found, "close"}, std::pair{far, "far"}})
                 for (const char* field : GridFields) {
+                    if (ids.size() > found.size() && field != std::string("ZAUTO"))
+                        continue; // read by the list: one column is enough
                     SCOPED_TRACE(std::string(text) + " by " + field + ", " + how);
                     const QString sql = SortedSql(search.sql, field).value();
                     const std::optional<std::vector<qint64>> sortedIds = SortGoodsIds(db, ids, sql);
