@@ -2,7 +2,11 @@
 // million, kept between runs in the cache folder): the group tree, the goods names, the
 // goods-name list and the search (a common word, a rare code, a barcode, a substring), each as
 // the program reads them now and as the statements they replace run on the bare engine, and
-// against a bare count(*) over every goods row.
+// against a bare count(*) over every goods row. Then what the clerk's clicks read: the tree's
+// groups at start, a subgroup opened, the goods of the tree's largest name (sorted by shelf by
+// their IDs), a search result sorted by a column title, and the analogues of a goods row. The
+// replaced statements of the clicks sort whole rows through hundreds of megabytes of temporary
+// files: they run only up to 200 000 goods, as the other replaced statements.
 
 #include "bare_engine.h"
 #include "bench_database.h"
@@ -39,6 +43,9 @@ struct SearchText {
 std::vector<SearchText> searches;
 QString indexFile; // the search index of the cached database, kept beside it
 const QString NameTyped = QStringLiteral("фильтр");
+QString treeName;     // the name of the most goods among a sample of names
+QString analogueCode; // a goods row that has analogues: its code and name
+QString analogueName;
 
 double PeakMegabytes() {
     rusage usage{};
@@ -187,6 +194,106 @@ void BM_SearchIndexed(benchmark::State& state, size_t which) {
     }
 }
 
+// --- what the clerk's clicks read ---------------------------------------------------------------
+
+// The tree as the start shows it: groups and subgroups, the names of each read when opened.
+void BM_TreeGroupsOurs(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        const std::vector<GoodsTreeNode> tree = BuildGoodsTree(ReadGroupTreeRowsLater(db));
+        state.counters["groups"] = double(tree.size());
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+// A subgroup opened: the one the largest name is in.
+void BM_TreeOpenSubgroup(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    Query group(db, "select first 1 ZNAMEPHOTOS from MAINLIST where upper(ZNAME) = :Name_param1");
+    group.setParam("Name_param1", treeName.toUpper());
+    const std::optional<Row> row = group.first();
+    GoodsTreeRow later{{}, row ? (*row)[0].toText() : QString(), true, !row || (*row)[0].isNull()};
+    for (auto _ : state)
+        state.counters["names"] = double(ReadSubgroupNames(db, {later}).size());
+}
+
+// The first part of the name list, as the start reads it.
+void BM_NamesFirstPart(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state)
+        state.counters["rows"] = double(ReadGoodsNamesPart(db, nullptr, 400).size());
+}
+
+void BM_TreeClickPart(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    const GoodsStatement part = TreeNameStatement(treeName, AllWarehouses);
+    const std::string sql = Positional(part.sql);
+    for (auto _ : state)
+        state.counters["rows"] =
+            double(engine.run(sql.c_str(), part.params.front().second.toText().toStdString()));
+}
+
+// A click on the largest name: its IDs and shelves sorted here, the first screen read by ID.
+void BM_TreeClickOurs(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    for (auto _ : state) {
+        const std::optional<GoodsStatement> sorted =
+            SortedIdListStatement(db, TreeNameStatement(treeName, AllWarehouses));
+        state.counters["rows"] = sorted ? double(sorted->ids->size()) : -1;
+        OpenFirstScreen(db, *sorted);
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+// The common word's search result (through the workstation's index) sorted by "Артикул".
+void BM_TitleSortPart(benchmark::State& state) {
+    BareEngine engine(bench->path());
+    const QString text = NameTyped.toUpper();
+    const std::string sql =
+        Positional(IdsSql(SortedSql(SearchStatement(text).sql, QStringLiteral("ZCODE")).value()));
+    for (auto _ : state)
+        state.counters["rows"] = double(engine.run(sql.c_str(), text.toStdString()));
+}
+
+void BM_TitleSortOurs(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
+    if (!index->catchUp(db))
+        state.SkipWithError("the index is stale");
+    std::optional<GoodsStatement> found = IndexedSearchStatement(db, *index, NameTyped);
+    if (!found)
+        state.SkipWithError("the index does not narrow the search");
+    const QString sql = SortedSql(found->sortSql, QStringLiteral("ZCODE")).value();
+    for (auto _ : state) {
+        found->ids =
+            std::make_shared<const std::vector<qint64>>(SortGoodsIds(db, *found->ids, sql).value());
+        state.counters["rows"] = double(found->ids->size());
+        OpenFirstScreen(db, *found);
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+// A click on a goods row: its analogues read whole.
+void BM_AnaloguesClick(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    const GoodsStatement analogues = AnaloguesStatement(analogueCode, analogueName);
+    for (auto _ : state) {
+        Query q(db, analogues.sql);
+        q.setParams(analogues.params);
+        state.counters["rows"] = double(q.fetchAll().size());
+    }
+}
+
+// Above this size the replaced statements are not run: at a million goods each takes tens of
+// seconds and the tree's writes a sort file of gigabytes.
+constexpr int MostGoodsForReplaced = 200000;
+
 void Register() {
     const auto ms = benchmark::kMillisecond;
     const bool replaced = goods <= MostGoodsForReplaced;
@@ -211,6 +318,32 @@ void Register() {
     benchmark::RegisterBenchmark("BM_NameListAll", BM_NameListAll)
         ->Unit(ms)
         ->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_TreeGroupsOurs", BM_TreeGroupsOurs)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_TreeOpenSubgroup", BM_TreeOpenSubgroup)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_NamesFirstPart", BM_NamesFirstPart)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_TreeClickOurs", BM_TreeClickOurs)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_TitleSortOurs", BM_TitleSortOurs)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_AnaloguesClick", BM_AnaloguesClick)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    if (replaced) {
+        benchmark::RegisterBenchmark("BM_TreeClickPart", BM_TreeClickPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
+        benchmark::RegisterBenchmark("BM_TitleSortPart", BM_TitleSortPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
+    }
     for (size_t i = 0; i < searches.size(); ++i) {
         const std::string name = "/" + searches[i].name;
         if (replaced)
@@ -254,6 +387,33 @@ int main(int argc, char** argv) {
                     {"substring", QStringLiteral("k015")}};
         std::printf("%d goods; code %s, barcode %s\n", goods, qPrintable(searches[1].text),
                     qPrintable(searches[2].text));
+        // The name of the most goods among those of twenty rows spread over the catalogue, and
+        // a row with analogues.
+        qint64 most = -1;
+        for (int i = 0; i < 20; ++i) {
+            Query name(db,
+                       "select first 1 ZNAME from MAINLIST where ID >= :Name_param1 order by ID");
+            name.setParam("Name_param1", qint64(goods) * i / 20 + 1);
+            const std::optional<Row> r = name.first();
+            if (!r)
+                continue;
+            Query count(db, "select count(*) from MAINLIST where upper(ZNAME) = :Name_param1");
+            count.setParam("Name_param1", (*r)[0].toText().toUpper());
+            const qint64 n = count.first().value()[0].toInt();
+            if (n > most) {
+                most = n;
+                treeName = (*r)[0].toText();
+            }
+        }
+        Query analogue(db, "select first 1 ZCODE, ZNAME from MAINLIST where ID >= :Name_param1 "
+                           "and ZANALOGI is not null order by ID");
+        analogue.setParam("Name_param1", goods / 3);
+        if (const std::optional<Row> r = analogue.first()) {
+            analogueCode = (*r)[0].toText();
+            analogueName = (*r)[1].toText();
+        }
+        std::printf("tree name %s (%lld goods); analogues of %s\n", qPrintable(treeName), most,
+                    qPrintable(analogueCode));
         // The search index, built once like the database and brought up to date at each use.
         EnsureGoodsSearchLog(db);
         indexFile = QFileInfo(bench->path()).dir().filePath(QStringLiteral("goods.index"));
@@ -284,9 +444,13 @@ int main(int argc, char** argv) {
         reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_SearchPart/" + s.name);
         reporter.printRatio("BM_SearchIndexed/" + s.name, "BM_SearchPart/" + s.name);
     }
+    reporter.printRatio("BM_TreeClickOurs", "BM_TreeClickPart");
+    reporter.printRatio("BM_TitleSortOurs", "BM_TitleSortPart");
     std::printf("\nagainst a bare count(*) over every goods row:\n");
-    for (const char* ours : {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart",
-                             "BM_NamesPart", "BM_NameListPart"})
+    for (const char* ours :
+         {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart", "BM_NamesPart",
+          "BM_NameListPart", "BM_TreeGroupsOurs", "BM_TreeOpenSubgroup", "BM_NamesFirstPart",
+          "BM_TreeClickOurs", "BM_TitleSortOurs", "BM_AnaloguesClick"})
         reporter.printRatio(ours, "BM_CountBare");
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");

@@ -1,8 +1,12 @@
 // Start-up with 100 000 goods (KORVEX_BENCH_GOODS=1000000 for a million, the database kept
 // between runs in the cache folder): from showing the main window to an interactive window
-// (connection, warehouse list, group tree and goods name list built) against the bare engine
-// attaching and reading the statements the start-up runs. The splash window's half second is a
-// fixed pause of the design, not work, so it is closed at once here.
+// (connection, warehouse list, the group tree's groups and the first part of the goods name
+// list) against the bare engine attaching and reading the statements the start-up used to run
+// (up to 200 000 goods: at a million they sort gigabytes, and the bare engine only attaches and
+// reads the warehouses). "namesAllS" is the time after that until the rest of the
+// name list is read while the window is idle, and "peakMB" the peak memory once it is. The
+// splash window's half second is a fixed pause of the design, not work, so it is closed at once
+// here.
 
 #include "bare_engine.h"
 #include "bench_database.h"
@@ -15,8 +19,11 @@
 #include "core/windows/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <memory>
@@ -26,6 +33,7 @@ namespace {
 
 constexpr int Goods = 100000;
 std::unique_ptr<BenchDatabase> bench;
+bool large = false; // more than 200 000 goods
 
 const char* const GroupTree =
     "select ZNAME,ZNAMEPHOTOS from MAINLIST order by upper(ZNAMEPHOTOS),upper(ZNAME)";
@@ -55,8 +63,10 @@ void BM_StartupBare(benchmark::State& state) {
     for (auto _ : state) {
         BareEngine engine(bench->path());
         long rows = engine.run(Warehouses, {});
-        rows += engine.run(GroupTree, {});
-        rows += engine.run(NameList, {});
+        if (!large) {
+            rows += engine.run(GroupTree, {});
+            rows += engine.run(NameList, {});
+        }
         state.counters["rows"] = double(rows);
     }
 }
@@ -67,11 +77,17 @@ void BM_StartupMainWindow(benchmark::State& state) {
         Forms::SetDataModule(&dm);
         TForm1 form;
         form.show(); // runs the start-up sequence
+        state.PauseTiming();
         state.counters["tree"] = double(form.TreeView1->topLevelItemCount());
+        QElapsedTimer names;
+        names.start();
+        while (form.NamesTimer->isActive())
+            QCoreApplication::processEvents();
+        state.counters["namesAllS"] = double(names.elapsed()) / 1000.0;
+        state.counters["names"] = double(form.ComboBox1->count());
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
-        state.PauseTiming();
         dm.Disconnect();
         Forms::SetDataModule(nullptr);
         state.ResumeTiming();
@@ -88,8 +104,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitializeBenchmarks(&argc, argv);
-    bench = std::make_unique<BenchDatabase>(BenchDatabase::goodsToMeasure(Goods), true,
-                                            BenchDatabase::Cached{});
+    const int goods = BenchDatabase::goodsToMeasure(Goods);
+    large = goods > 200000;
+    bench = std::make_unique<BenchDatabase>(goods, true, BenchDatabase::Cached{});
 
     // The working folder of a workstation that has started before: no one-time work left, no
     // password, no warnings.

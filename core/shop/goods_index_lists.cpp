@@ -1,10 +1,13 @@
 #include "goods_index_lists.h"
 
 #include "core/db/query.h"
+#include "core/db/query_model.h"
 #include "core/shop/goods_schema.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -33,6 +36,43 @@ const QString TreeSql =
         "end")
         .arg(TreeKey);
 
+// One row per distinct group text as stored: a jump past all the names of each.
+const QString GroupsSql =
+    QStringLiteral(
+        "execute block returns (ZNAMEPHOTOS varchar(500), GROUP_UP varchar(500)) as "
+        "declare v_key varchar(803); "
+        "declare v_from varchar(804) = ''; "
+        "begin "
+        "  while (1 = 1) do begin "
+        "    select first 1 %1, ZNAMEPHOTOS, upper(ZNAMEPHOTOS) from MAINLIST "
+        "      where %1 >= :v_from order by %1 into :v_key, :ZNAMEPHOTOS, :GROUP_UP; "
+        "    if (row_count = 0) then leave; "
+        "    suspend; "
+        "    v_from = iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(2); "
+        "  end "
+        "end")
+        .arg(TreeKey);
+
+// The distinct upper-cased names of one group: the keys that begin with the group's part.
+const QString GroupNamesSql =
+    QStringLiteral(
+        "execute block (V_PREFIX varchar(502) = :Name_param1) returns (ZNAME varchar(300), "
+        "NAME_UP varchar(300)) as "
+        "declare v_key varchar(803); "
+        "declare v_from varchar(804); "
+        "begin "
+        "  v_from = V_PREFIX; "
+        "  while (1 = 1) do begin "
+        "    select first 1 %1, ZNAME, upper(ZNAME) from MAINLIST where %1 >= :v_from "
+        "      order by %1 into :v_key, :ZNAME, :NAME_UP; "
+        "    if (row_count = 0) then leave; "
+        "    if (not (v_key starting with V_PREFIX)) then leave; "
+        "    suspend; "
+        "    v_from = trim(trailing from v_key) || ascii_char(1); "
+        "  end "
+        "end")
+        .arg(TreeKey);
+
 // NULL first, as the distinct of the statement gives it; then one jump per upper-cased name.
 const QString NamesSql =
     QStringLiteral("execute block returns (ZNAME varchar(300)) as "
@@ -47,6 +87,24 @@ const QString NamesSql =
                    "      order by upper(ZNAME) into :ZNAME; "
                    "    if (row_count = 0) then leave; "
                    "    suspend; "
+                   "    v_from = trim(trailing from ZNAME) || ascii_char(1); "
+                   "  end "
+                   "end");
+
+// Up to V_COUNT distinct upper-cased names from V_START on, one jump each.
+const QString NamesPartSql =
+    QStringLiteral("execute block (V_START varchar(301) = :Name_param1, V_COUNT integer = "
+                   ":Name_param2) returns (ZNAME varchar(300)) as "
+                   "declare v_from varchar(301); "
+                   "declare v_read integer = 0; "
+                   "begin "
+                   "  v_from = V_START; "
+                   "  while (v_read < V_COUNT) do begin "
+                   "    select first 1 upper(ZNAME) from MAINLIST where upper(ZNAME) >= :v_from "
+                   "      order by upper(ZNAME) into :ZNAME; "
+                   "    if (row_count = 0) then leave; "
+                   "    suspend; "
+                   "    v_read = v_read + 1; "
                    "    v_from = trim(trailing from ZNAME) || ascii_char(1); "
                    "  end "
                    "end");
@@ -68,6 +126,39 @@ struct TreeKeyRow {
     std::string group; // as stored: the tie-break between texts that differ in letter case
     GoodsTreeRow row;
 };
+
+// The order of GroupTreeSql: the upper-cased group, then the upper-cased name (NULL first,
+// blanks at the end not counting); the group as stored parts texts that tie in letter case.
+void SortTreeKeys(std::vector<TreeKeyRow>& keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const TreeKeyRow& a, const TreeKeyRow& b) {
+        if (a.groupNull != b.groupNull)
+            return a.groupNull;
+        if (a.groupUp != b.groupUp)
+            return a.groupUp < b.groupUp;
+        if (a.nameNull != b.nameNull)
+            return a.nameNull;
+        if (a.nameUp != b.nameUp)
+            return a.nameUp < b.nameUp;
+        return a.group < b.group;
+    });
+}
+
+// The keys of one group text's distinct names (`group`: a `later` row), appended to `keys`; the
+// upper-cased group is left empty, the same for all of them.
+void ReadGroupKeys(Database& db, const GoodsTreeRow& group, std::vector<TreeKeyRow>& keys) {
+    Query query(db, GroupNamesSql);
+    query.setParam("Name_param1", group.groupsNull ? QStringLiteral("N\x01")
+                                                   : QStringLiteral("G") + group.groups + u'\x01');
+    for (query.open(); query.next();) {
+        const Row& r = query.row();
+        keys.push_back({group.groupsNull,
+                        {},
+                        r[0].isNull(),
+                        SortKey(r[1].toText()),
+                        group.groups.toStdString(),
+                        GoodsTreeRow{r[0].toText(), group.groups}});
+    }
+}
 
 // The columns of MAINLIST as the goods grids read them, and their types for an execute block.
 struct Column {
@@ -134,6 +225,80 @@ QString NameListBlock(bool warehouse) {
              warehouse ? QStringLiteral(" and upper(ZSKLAD) = :V_SKLAD") : QString(), into);
 }
 
+// A statement "SELECT * FROM MAINLIST [WHERE <condition>] order by <key>" taken apart.
+struct OrderedGoods {
+    QString condition; // empty: every goods row
+    QString key;       // a column, or upper() of one
+};
+
+std::optional<OrderedGoods> SplitOrderedGoods(const QString& sql) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+MAINLIST(?:\\s+where\\s+(.+?))?\\s+order\\s+"
+                       "by\\s+([A-Z_][A-Z0-9_]*|upper\\([A-Z_][A-Z0-9_]*\\))\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = form.match(sql);
+    if (!match.hasMatch())
+        return std::nullopt;
+    static const QRegularExpression order(QStringLiteral("\\border\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (order.match(match.captured(1)).hasMatch())
+        return std::nullopt; // an order inside the condition: not a form read here
+    return OrderedGoods{match.captured(1), match.captured(2)};
+}
+
+// A key as the engine orders it: NULL first, then texts by SortKey, numbers and dates by value.
+struct SortItem {
+    qint64 id;
+    bool null;
+    std::string text;
+    Decimal number;
+    qint64 whole; // integers, days of dates, milliseconds of moments
+};
+
+SortItem MakeSortItem(qint64 id, const Value& key) {
+    SortItem item{id, key.isNull(), {}, Decimal(), 0};
+    switch (key.type()) {
+    case Value::Type::Text:
+        item.text = SortKey(key.toText());
+        break;
+    case Value::Type::Decimal:
+        item.number = key.toDecimal();
+        break;
+    case Value::Type::Integer:
+        item.whole = key.toInt();
+        break;
+    case Value::Type::Date:
+        item.whole = key.toDate().toJulianDay();
+        break;
+    case Value::Type::DateTime:
+        item.whole = key.toDateTime().toMSecsSinceEpoch();
+        break;
+    case Value::Type::Null:
+    case Value::Type::Blob:
+        break;
+    }
+    return item;
+}
+
+std::vector<qint64> SortedIds(std::vector<SortItem> items) {
+    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.null != b.null)
+            return a.null;
+        if (a.text != b.text)
+            return a.text < b.text;
+        if (a.number != b.number)
+            return a.number < b.number;
+        if (a.whole != b.whole)
+            return a.whole < b.whole;
+        return a.id < b.id;
+    });
+    std::vector<qint64> ids;
+    ids.reserve(items.size());
+    for (const SortItem& item : items)
+        ids.push_back(item.id);
+    return ids;
+}
+
 } // namespace
 
 const QString GoodsTreeIndexName = QStringLiteral("IDX_MAINLIST_TREE");
@@ -174,27 +339,151 @@ std::vector<GoodsTreeRow> ReadGroupTreeRows(Database& db) {
                         SortKey(r[3].toText()), r[0].toText().toStdString(),
                         GoodsTreeRow{r[2].toText(), r[0].toText()}});
     }
-    // The index holds the group as stored; the statement orders by the upper-cased group.
-    std::stable_sort(keys.begin(), keys.end(), [](const TreeKeyRow& a, const TreeKeyRow& b) {
-        if (a.groupNull != b.groupNull)
-            return a.groupNull;
-        if (a.groupUp != b.groupUp)
-            return a.groupUp < b.groupUp;
-        if (a.nameNull != b.nameNull)
-            return a.nameNull;
-        if (a.nameUp != b.nameUp)
-            return a.nameUp < b.nameUp;
-        return a.group < b.group;
-    });
+    SortTreeKeys(keys);
     rows.reserve(keys.size());
     for (TreeKeyRow& k : keys)
         rows.push_back(std::move(k.row));
     return rows;
 }
 
+std::vector<GoodsTreeRow> ReadGroupTreeRowsLater(Database& db) {
+    if (!HasGoodsTreeIndex(db))
+        return ReadGroupTreeRows(db);
+    std::vector<TreeKeyRow> groups;
+    Query query(db, GroupsSql);
+    for (query.open(); query.next();) {
+        const Row& r = query.row();
+        groups.push_back({r[0].isNull(),
+                          SortKey(r[1].toText()),
+                          false,
+                          {},
+                          r[0].toText().toStdString(),
+                          GoodsTreeRow{{}, r[0].toText(), true, r[0].isNull()}});
+    }
+    SortTreeKeys(groups);
+    std::vector<GoodsTreeRow> rows;
+    for (size_t from = 0; from < groups.size();) {
+        size_t to = from + 1;
+        while (to < groups.size() && groups[to].groupNull == groups[from].groupNull &&
+               groups[to].groupUp == groups[from].groupUp)
+            ++to;
+        if (to == from + 1) {
+            rows.push_back(groups[from].row);
+        } else {
+            // Texts that tie in the tree's order: their names interleave, read them now.
+            std::vector<TreeKeyRow> keys;
+            for (size_t g = from; g < to; ++g)
+                ReadGroupKeys(db, groups[g].row, keys);
+            SortTreeKeys(keys);
+            for (TreeKeyRow& k : keys)
+                rows.push_back(std::move(k.row));
+        }
+        from = to;
+    }
+    return rows;
+}
+
+std::vector<GoodsTreeNode> ReadSubgroupNames(Database& db, const std::vector<GoodsTreeRow>& later) {
+    std::vector<GoodsTreeRow> rows;
+    for (const GoodsTreeRow& row : later) {
+        if (!row.later) {
+            rows.push_back(row);
+            continue;
+        }
+        std::vector<TreeKeyRow> keys;
+        ReadGroupKeys(db, row, keys);
+        SortTreeKeys(keys);
+        for (TreeKeyRow& k : keys)
+            rows.push_back(std::move(k.row));
+    }
+    return GoodsTreeNames(rows);
+}
+
 QStringList ReadGoodsNames(Database& db) {
     QStringList names;
     Query query(db, NamesSql);
+    for (query.open(); query.next();)
+        names.append(query.row()[0].toText());
+    return names;
+}
+
+std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsStatement& statement) {
+    const std::optional<OrderedGoods> parts = SplitOrderedGoods(statement.sql);
+    if (!parts)
+        return std::nullopt;
+    QString keys = QStringLiteral("SELECT ID, %1 FROM MAINLIST").arg(parts->key);
+    if (!parts->condition.isEmpty())
+        keys += QStringLiteral(" WHERE ") + parts->condition;
+    std::vector<SortItem> items;
+    Query q(db, keys);
+    q.setParams(statement.params);
+    for (q.open(); q.next();)
+        items.push_back(MakeSortItem(q.row()[0].toInt(), q.row()[1]));
+    // The condition read again with the rows: a row changed meanwhile is left out as the
+    // statement would leave it out.
+    QString rows =
+        QStringLiteral("SELECT * FROM MAINLIST WHERE ID in (%1)").arg(QueryModel::IdListMarker);
+    if (!parts->condition.isEmpty())
+        rows += QStringLiteral(" and (%1)").arg(parts->condition);
+    GoodsStatement sorted{rows, statement.params, statement.sql};
+    sorted.ids = std::make_shared<const std::vector<qint64>>(SortedIds(std::move(items)));
+    return sorted;
+}
+
+std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
+                                                const QString& orderedSql) {
+    const std::optional<OrderedGoods> parts = SplitOrderedGoods(orderedSql);
+    if (!parts)
+        return std::nullopt;
+    // Read in the order of the IDs, a thousand at a time: by their list, or where they lie close
+    // together by the whole range between the first and the last (the engine reads a row of a
+    // range some forty times faster than it looks up a listed ID), leaving out the others.
+    constexpr qint64 DenseSpan = 16;
+    std::vector<qint64> ordered = ids;
+    std::sort(ordered.begin(), ordered.end());
+    const std::unordered_set<qint64> wanted(ids.begin(), ids.end());
+    std::vector<SortItem> items;
+    items.reserve(ids.size());
+    for (size_t from = 0; from < ordered.size(); from += QueryModel::MaxIdChunk) {
+        const size_t to = std::min(ordered.size(), from + size_t(QueryModel::MaxIdChunk));
+        const qint64 first = ordered[from], last = ordered[to - 1];
+        const bool range = last - first + 1 <= qint64(to - from) * DenseSpan;
+        QString where;
+        if (range) {
+            where = QStringLiteral("ID between %1 and %2").arg(first).arg(last);
+        } else {
+            QStringList list;
+            for (size_t i = from; i < to; ++i)
+                list << QString::number(ordered[i]);
+            where = QStringLiteral("ID in (%1)").arg(list.join(u','));
+        }
+        Query q(db, QStringLiteral("SELECT ID, %1 FROM MAINLIST WHERE %2").arg(parts->key, where));
+        for (q.open(); q.next();) {
+            const qint64 id = q.row()[0].toInt();
+            if (!range || wanted.count(id))
+                items.push_back(MakeSortItem(id, q.row()[1]));
+        }
+    }
+    return SortedIds(std::move(items));
+}
+
+QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count) {
+    QStringList names;
+    QString from;
+    if (!after) {
+        // NULL first, as the distinct of the statement gives it.
+        Query null(db, "select first 1 1 from MAINLIST where upper(ZNAME) is null");
+        if (null.first())
+            names.append(QString());
+    } else {
+        from = *after;
+        while (from.endsWith(u' '))
+            from.chop(1);
+        from += u'\x01';
+    }
+    Query query(db, NamesPartSql);
+    query.setParam("Name_param1", from);
+    query.setParam("Name_param2", count);
     for (query.open(); query.next();)
         names.append(query.row()[0].toText());
     return names;

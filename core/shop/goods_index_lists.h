@@ -4,6 +4,7 @@
 #include "core/shop/goods_tree.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -35,8 +36,39 @@ bool EnsureGoodsIndexes(Database& db);
 // the statement itself.
 std::vector<GoodsTreeRow> ReadGroupTreeRows(Database& db);
 
+// The rows of ReadGroupTreeRows with the names of each group left to be read when the clerk
+// opens it: one `later` row per group text (one jump per group), except where group texts differ
+// only in letter case or blanks at the end (their names interleave in the tree's order, so theirs
+// are read at once). Fed to BuildGoodsTree they give the same groups and subgroups. Without the
+// index, the rows of the statement itself.
+std::vector<GoodsTreeRow> ReadGroupTreeRowsLater(Database& db);
+
+// The names of a subgroup BuildGoodsTree left for later (GoodsTreeNode::later): what
+// BuildGoodsTree over ReadGroupTreeRows puts under it.
+std::vector<GoodsTreeNode> ReadSubgroupNames(Database& db, const std::vector<GoodsTreeRow>& later);
+
 // The upper-cased names of GoodsNamesSql (NULL as the empty text), in its order.
 QStringList ReadGoodsNames(Database& db);
+// The same a part at a time: `count` of them (the first part: and the NULL name) from the first
+// (`after` null) or from the one after the name `after` (the last name of the part before). A
+// part with fewer is the last.
+QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count);
+
+// A goods statement of the form "SELECT * FROM MAINLIST [WHERE ...] order by <key>" (one
+// column or upper(column), ascending) as an ID list in its order: the IDs and keys of its rows
+// are read without the order and sorted here as the engine sorts them (NULL first, texts by
+// their UTF-8 bytes with blanks at the end not counting, numbers and dates by value), then the
+// grid reads the rows of a screen at a time. The engine would otherwise sort the rows at the
+// full declared width of every column they carry: hundreds of megabytes of temporary files for
+// a few ten thousand goods. Rows that tie come by ID, an order the statement could equally
+// give. `sortSql` is the statement itself. Nothing for a statement of another form.
+std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsStatement& statement);
+
+// The goods IDs in the order of `orderedSql` (a statement of the form above), reading only the
+// key of these IDs, a thousand at a time; an ID without a row is left out. The IDs are expected
+// to be distinct. Nothing for a statement of another form.
+std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
+                                                const QString& orderedSql);
 
 // The goods-name list (NameListStatement) as an "execute block" over the distinct names: only
 // the rows of names that contain the typed text are read. Same columns, rows and order.

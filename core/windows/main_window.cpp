@@ -257,6 +257,9 @@ void TForm1::BuildControls() {
     NameTimer->setObjectName("NameTimer");
     NameTimer->setSingleShot(true);
     NameTimer->setInterval(NameTypingPause);
+    NamesTimer = new QTimer(this);
+    NamesTimer->setObjectName("NamesTimer");
+    NamesTimer->setInterval(0);
 
     // Wiring.
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
@@ -270,12 +273,14 @@ void TForm1::BuildControls() {
     // without listing goods. Enter in the name list does nothing.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
     connect(NameTimer, &QTimer::timeout, this, &TForm1::NameTimerTimer);
+    connect(NamesTimer, &QTimer::timeout, this, &TForm1::NamesTimerTimer);
     connect(names, &CommandComboBox::chosen, this, &TForm1::ComboBox1Change);
     connect(search, &CommandComboBox::chosen, this, &TForm1::SpeedButton19Click);
     connect(search, &CommandComboBox::entered, this, &TForm1::SpeedButton19Click);
     connect(SpeedButton19, &QToolButton::clicked, this, &TForm1::SpeedButton19Click);
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { FocusSearchForScanner(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &TForm1::OpenTreeSubgroup);
     connect(DBGrid1, &QTableView::clicked, this, &TForm1::DBGrid1CellClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TForm1::CardCommand);
     connect(DBGrid2, &QTableView::clicked, this, &TForm1::DBGrid2CellClick);

@@ -4,6 +4,7 @@
 #include "core/db/row.h"
 #include "core/shop/access_rights.h"
 #include "core/shop/basket_summary.h"
+#include "core/shop/goods_tree.h"
 #include "core/startup/startup.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class GoodsGridModel;
@@ -27,6 +29,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TDataModule11;
 class ZeroStockDelegate;
 struct ClearingItem;
@@ -89,7 +92,8 @@ public:
     QLabel* SearchIndexPanel;            // the progress of a search index being built
     QTimer* Timer2;                      // the clock
     QTimer* ColsWidthTimer;              // writes ColsWidth once the user stops resizing columns
-    QTimer* NameTimer; // lists the typed goods name once the clerk pauses (NameTypingPause)
+    QTimer* NameTimer;  // lists the typed goods name once the clerk pauses (NameTypingPause)
+    QTimer* NamesTimer; // reads the rest of the goods names while the window is idle
 
     // --- Menus ----------------------------------------------------------------------------------
     QMenu* MenuGoods; // "Товар"
@@ -215,8 +219,6 @@ public:
     // and the clerk may stop it: nothing when stopped, null when no such connection was had.
     using GoodsIds = std::shared_ptr<const std::vector<qint64>>;
     std::optional<GoodsIds> StoppableIds(const QString& sql, const Params& params);
-    // The same for a quick statement, on the window's own connection.
-    std::optional<GoodsIds> SortedIds(const QString& sql);
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);
@@ -304,8 +306,15 @@ private:
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                    bool keepCurrent, const QString& sortSql,
                    const std::shared_ptr<const std::vector<qint64>>& ids = {});
-    void LoadGroupTree();  // throws DbError
-    void LoadGoodsNames(); // throws DbError
+    void LoadGroupTree(); // throws DbError
+    // Reads the names of a subgroup the tree left for later, when the clerk opens it.
+    void OpenTreeSubgroup(QTreeWidgetItem* item);
+    void ExpandWholeTree(); // "Развернуть все"
+    void LoadGoodsNames();  // throws DbError
+    void NamesTimerTimer();
+    // The goods names are read this many at a time: the first part at start, the rest while the
+    // window is idle, a part at a time.
+    static constexpr int NamesPart = 400;
     void FillAnalogues(const GoodsStatement& statement, const QString& errorTitle);
     void EmptyAnalogues();
     void ShowCurrentPhoto();
@@ -320,6 +329,9 @@ private:
     QString goodsRunSql_;
     QString goodsSortSql_;
     Params goodsParams_; // of the goods list's statement
+    // Subgroups of the tree whose names are read when opened (GoodsTreeNode::later).
+    std::unordered_map<const QTreeWidgetItem*, std::vector<GoodsTreeRow>> treeLater_;
+    QString namesAfter_; // the last goods name read into the name list
     TDataModule11* bound_ = nullptr;
     std::vector<Command> commands_;
     std::vector<GuardedItem> guardedItems_;

@@ -24,19 +24,26 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
 // What kind of node a tree item is (item data of column 0).
 constexpr int NodeKindRole = Qt::UserRole;
 
+// Subgroups whose names are still to be read show the expand mark and land in `later`.
 void AddTreeNodes(QTreeWidgetItem* parent, QTreeWidget* tree,
-                  const std::vector<GoodsTreeNode>& nodes) {
+                  const std::vector<GoodsTreeNode>& nodes,
+                  std::unordered_map<const QTreeWidgetItem*, std::vector<GoodsTreeRow>>& later) {
     for (const GoodsTreeNode& node : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         item->setText(0, node.text);
         item->setData(0, NodeKindRole, int(node.kind));
-        AddTreeNodes(item, tree, node.children);
+        if (!node.later.empty()) {
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            later.emplace(item, node.later);
+        }
+        AddTreeNodes(item, tree, node.children, later);
     }
 }
 
@@ -305,16 +312,6 @@ std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
     return statement;
 }
 
-std::optional<TForm1::GoodsIds> TForm1::SortedIds(const QString& sql) {
-    try {
-        BusyCursor busy;
-        return std::make_shared<const std::vector<qint64>>(
-            ReadGoodsIds(dm().IBDatabase1, sql, goodsParams_));
-    } catch (const DbError&) {
-        return GoodsIds(); // the fill below shows what the database says
-    }
-}
-
 std::optional<TForm1::GoodsIds> TForm1::StoppableIds(const QString& sql, const Params& params) {
     BackgroundIds run(dm().DatabaseName(), TDataModule11::User, TDataModule11::Password, sql,
                       params);
@@ -348,7 +345,16 @@ void TForm1::TreeView1Click() {
         EmptyGoods();
         return;
     }
-    FillGoods(TreeNameStatement(item->text(0), ComboBox3->currentText()), "Ошибка отбора товара");
+    // The name's goods by their IDs, sorted here: the engine would sort them at full width.
+    const GoodsStatement statement = TreeNameStatement(item->text(0), ComboBox3->currentText());
+    std::optional<GoodsStatement> sorted;
+    try {
+        BusyCursor busy;
+        sorted = SortedIdListStatement(dm().IBDatabase1, statement);
+    } catch (const DbError&) {
+        // the fill below shows what the database says
+    }
+    FillGoods(sorted ? *sorted : statement, "Ошибка отбора товара");
 }
 
 void TForm1::GoodsListCommand() {
@@ -364,20 +370,36 @@ void TForm1::DBGrid1TitleClick(int column) {
         SortedSql(sameList ? goodsSortSql_ : query.sql(), GoodsColumns1->fieldName(column));
     if (!sql)
         return;
+    // Only the IDs and the column are sorted, here; the grid then reads the rows by their IDs.
+    // Sorted by the engine, the rows would go through temporary files at the full declared
+    // width of every column they carry.
     if (sameList && query.idList()) {
-        // A search sorted anew reads every goods row: on a connection of its own, which the
-        // clerk may stop; the rows are then read by their IDs as the search's were. A few goods
-        // found are sorted among themselves at once.
-        const std::vector<qint64>& found = *query.idList();
-        if (found.empty())
+        const std::shared_ptr<const std::vector<qint64>> found = query.idList();
+        if (found->empty())
             return; // nothing found, nothing to sort
-        const std::optional<GoodsIds> ids = found.size() <= size_t(QueryModel::MaxIdChunk)
-                                                ? SortedIds(IdsSql(*sql, found))
-                                                : StoppableIds(IdsSql(*sql), goodsParams_);
-        if (!ids)
+        std::optional<std::vector<qint64>> ids;
+        try {
+            BusyCursor busy;
+            ids = SortGoodsIds(dm().IBDatabase1, *found, *sql);
+        } catch (const DbError& e) {
+            ShowError("Ошибка сортировки", e.message());
             return;
-        if (*ids) {
-            FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql, *ids);
+        }
+        if (ids) {
+            FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql,
+                      std::make_shared<const std::vector<qint64>>(std::move(*ids)));
+            return;
+        }
+    } else {
+        std::optional<GoodsStatement> sorted;
+        try {
+            BusyCursor busy;
+            sorted = SortedIdListStatement(dm().IBDatabase1, {*sql, goodsParams_});
+        } catch (const DbError&) {
+            // the fill below shows what the database says
+        }
+        if (sorted) {
+            FillGoods(sorted->sql, nullptr, "Ошибка сортировки", true, *sql, sorted->ids);
             return;
         }
     }
@@ -417,22 +439,102 @@ bool TForm1::FillGoodsNames() {
     return true;
 }
 
+// The groups and subgroups at once; the names of a subgroup when the clerk opens it (a
+// million goods have tens of thousands of names).
 void TForm1::LoadGroupTree() {
-    const std::vector<GoodsTreeRow> rows = ReadGroupTreeRows(dm().IBDatabase1);
+    const std::vector<GoodsTreeRow> rows = ReadGroupTreeRowsLater(dm().IBDatabase1);
     TreeView1->setUpdatesEnabled(false);
+    treeLater_.clear();
     TreeView1->clear();
-    AddTreeNodes(nullptr, TreeView1, BuildGoodsTree(rows));
+    AddTreeNodes(nullptr, TreeView1, BuildGoodsTree(rows), treeLater_);
     TreeView1->setUpdatesEnabled(true);
 }
 
-void TForm1::LoadGoodsNames() {
-    QStringList names = ReadGoodsNames(dm().IBDatabase1);
+void TForm1::OpenTreeSubgroup(QTreeWidgetItem* item) {
+    const auto later = treeLater_.find(item);
+    if (later == treeLater_.end())
+        return;
+    std::vector<GoodsTreeNode> names;
+    try {
+        BusyCursor busy;
+        names = ReadSubgroupNames(dm().IBDatabase1, later->second);
+    } catch (const DbError& e) {
+        // Left closed, to be read at the next opening.
+        item->setExpanded(false);
+        ShowError("Ошибка обновления товаров", e.message());
+        return;
+    }
+    treeLater_.erase(later);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    AddTreeNodes(item, TreeView1, names, treeLater_);
+}
+
+void TForm1::ExpandWholeTree() {
+    BusyCursor busy;
+    std::vector<QTreeWidgetItem*> pending;
+    for (const auto& [item, rows] : treeLater_)
+        pending.push_back(const_cast<QTreeWidgetItem*>(item));
+    TreeView1->setUpdatesEnabled(false);
+    for (QTreeWidgetItem* item : pending) {
+        OpenTreeSubgroup(item);
+        if (treeLater_.count(item))
+            break; // not read: the database has said why once
+    }
+    TreeView1->expandAll();
+    TreeView1->setUpdatesEnabled(true);
+}
+
+namespace {
+
+void AddGoodsNames(QComboBox* list, QStringList names) {
     for (QString& name : names)
         name = GoodsNameCaption(name);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(0);
+    const QSignalBlocker block(list);
+    list->addItems(names);
+}
+
+} // namespace
+
+// The first part of the names at once, the rest while the window is idle: a million goods
+// have tens of thousands of names, and the clerk starts working before they are all read.
+void TForm1::LoadGoodsNames() {
+    NamesTimer->stop();
+    const QStringList names = ReadGoodsNamesPart(dm().IBDatabase1, nullptr, NamesPart);
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+    }
+    AddGoodsNames(ComboBox1, names);
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->setCurrentIndex(0);
+    }
+    if (!names.isEmpty())
+        namesAfter_ = names.last();
+    if (names.size() >= NamesPart)
+        NamesTimer->start();
+}
+
+void TForm1::NamesTimerTimer() {
+    if (!dm().IBDatabase1.isConnected()) {
+        NamesTimer->stop(); // the next connection reads the list anew
+        return;
+    }
+    QStringList names;
+    try {
+        names = ReadGoodsNamesPart(dm().IBDatabase1, &namesAfter_, NamesPart);
+    } catch (const DbError& e) {
+        // The list keeps what it has; "Обновить" reads it again.
+        NamesTimer->stop();
+        ShowError("Ошибка обновления товаров", e.message());
+        return;
+    }
+    if (names.size() < NamesPart)
+        NamesTimer->stop();
+    if (names.isEmpty())
+        return;
+    namesAfter_ = names.last();
+    AddGoodsNames(ComboBox1, names);
 }
 
 // --- The current row, analogues and picture --------------------------------------------------

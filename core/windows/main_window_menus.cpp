@@ -356,7 +356,7 @@ void TForm1::BuildMenus() {
     PopupMenu3->setObjectName("PopupMenu3");
     PopupMenu3->addAction(ActionAssignGroups);
     PopupExpand = PopupMenu3->addAction("Развернуть все");
-    connect(PopupExpand, &QAction::triggered, TreeView1, &QTreeWidget::expandAll);
+    connect(PopupExpand, &QAction::triggered, this, &TForm1::ExpandWholeTree);
     PopupCollapse = PopupMenu3->addAction("Свернуть все");
     connect(PopupCollapse, &QAction::triggered, TreeView1, &QTreeWidget::collapseAll);
     PopupHidePanel = PopupMenu3->addAction("Убрать панель");

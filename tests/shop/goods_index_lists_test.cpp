@@ -90,7 +90,12 @@ void ChangeCatalogue(Database& db, std::mt19937& random, int count, int updates 
         insert.setParam("c", QStringLiteral("K%1-%2").arg(random() % 1000).arg(i));
         insert.setParam("n", Text(names[pick(names.size())]));
         insert.setParam("b", QStringLiteral("Brand%1").arg(random() % 7));
-        insert.setParam("a", random() % 3 ? Value(QStringLiteral("Полка %1").arg(random() % 5))
+        // Shelves that tie but for blanks at the end, or differ in letter case (by the row's
+        // number: the random draws stay those of catalogues without them).
+        insert.setParam("a", random() % 3 ? Value(QStringLiteral("%1 %2%3")
+                                                      .arg(i % 4 == 1 ? "полка" : "Полка")
+                                                      .arg(random() % 5)
+                                                      .arg(i % 5 == 2 ? "  " : ""))
                                           : Value());
         insert.setParam("p", random() % 4 ? Value() : Value(QStringLiteral("масло в подарок")));
         insert.setParam("g", Text(groups[pick(groups.size())]));
@@ -236,7 +241,8 @@ Listing List(Database& db, const GoodsStatement& statement, const QString& order
 }
 
 // The same for a statement over a list of IDs, read the way the goods grid reads it.
-Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& orderBy) {
+Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& orderBy,
+                  bool upperKey = true) {
     QueryModel model(db);
     model.setBatchSize(7);
     model.setSql(statement.sql);
@@ -248,8 +254,25 @@ Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& 
     std::vector<Row> rows;
     for (int i = 0; i < model.fetchedRows(); ++i)
         rows.push_back(model.rowAt(i));
-    return ListOf(rows, orderBy, true);
+    return ListOf(rows, orderBy, upperKey);
 }
+
+// The tree with every subgroup left for later read as the clerk would open it.
+void OpenEverySubgroup(Database& db, std::vector<GoodsTreeNode>& nodes) {
+    for (GoodsTreeNode& node : nodes) {
+        if (!node.later.empty()) {
+            EXPECT_TRUE(node.children.empty());
+            node.children = ReadSubgroupNames(db, node.later);
+            node.later.clear();
+        }
+        OpenEverySubgroup(db, node.children);
+    }
+}
+
+// The columns of the goods grid, each a title the clerk may click.
+const char* const GridFields[] = {"ID",           "ZNAME",  "ZCODE",      "ZBRAND",    "ZANALOGI",
+                                  "ZAUTO",        "ZCOUNT", "ZZAKCENA",   "ZPRODCENA", "ZODOPLATI",
+                                  "ZPRIMECHANIE", "ZSKLAD", "ZSHTRIHCODE"};
 
 // Search texts: in names, codes, shelves, notes and brands; letter case; blanks around; a
 // quote; Cyrillic Ё; a barcode (compared whole); texts too short for the index.
@@ -294,8 +317,22 @@ protected:
         EXPECT_EQ(TreeText(BuildGoodsTree(ReadGroupTreeRows(db))),
                   TreeText(TreeOfTheStatement(db)));
 
+        std::vector<GoodsTreeNode> lazy = BuildGoodsTree(ReadGroupTreeRowsLater(db));
+        OpenEverySubgroup(db, lazy);
+        EXPECT_EQ(TreeText(lazy), TreeText(TreeOfTheStatement(db))) << "opened as needed";
+
         const QStringList names = ReadGoodsNames(db);
         EXPECT_EQ(WithoutTrailingBlanks(names), WithoutTrailingBlanks(NamesOfTheStatement(db)));
+        for (int part : {1, 2, 3, 7, 400}) {
+            QStringList inParts = ReadGoodsNamesPart(db, nullptr, part);
+            for (QStringList next = inParts; next.size() >= part;) {
+                next = ReadGoodsNamesPart(db, &inParts.last(), part);
+                inParts += next;
+            }
+            EXPECT_EQ(inParts, names) << "read " << part << " at a time";
+        }
+
+        ExpectSameSortedLists();
 
         // The search's exact hits: the rows of the whole search whose barcode or code is the
         // text, in the same order.
@@ -336,6 +373,68 @@ protected:
                 EXPECT_EQ(actual.keys, expected.keys);
                 EXPECT_EQ(actual.rows, expected.rows);
             }
+        }
+    }
+
+    // Lists sorted by their IDs and keys give the rows of the statements they replace: the tree's
+    // names of every warehouse or one, each re-sorted by every column title, the name list, the
+    // goods list, and a search result's IDs (some no longer there) sorted by every title.
+    void ExpectSameSortedLists() {
+        std::vector<GoodsStatement> statements;
+        for (const std::optional<QString>& name : NamePool())
+            for (const QString& warehouse : {AllWarehouses, QStringLiteral("главный склад")})
+                statements.push_back(TreeNameStatement(name.value_or(QString()), warehouse));
+        statements.push_back(TreeNameStatement(QStringLiteral("нет такого"), AllWarehouses));
+        for (const GoodsStatement& statement :
+             {TreeNameStatement(QStringLiteral("масло моторное"), AllWarehouses),
+              NameListStatement(QStringLiteral("масл"), AllWarehouses),
+              GoodsListStatement(QStringLiteral("Склад №2"))}) {
+            statements.push_back(statement);
+            for (const char* field : GridFields)
+                statements.push_back({SortedSql(statement.sql, field).value(), statement.params});
+        }
+        for (const GoodsStatement& statement : statements) {
+            SCOPED_TRACE(statement.sql.toStdString() + " / " +
+                         (statement.params.empty()
+                              ? std::string()
+                              : statement.params.front().second.toText().toStdString()));
+            const QString key = statement.sql.section(QStringLiteral(" order by "), -1);
+            const bool upper = key.startsWith(QStringLiteral("upper("));
+            const QString field = upper ? key.mid(6).chopped(1) : key;
+            const std::optional<GoodsStatement> sorted = SortedIdListStatement(db, statement);
+            ASSERT_TRUE(sorted);
+            EXPECT_EQ(sorted->sortSql, statement.sql);
+            const Listing expected = List(db, statement, field, upper);
+            const Listing actual = ListByIds(db, *sorted, field, upper);
+            EXPECT_EQ(actual.keys, expected.keys);
+            EXPECT_EQ(actual.rows, expected.rows);
+        }
+        EXPECT_FALSE(SortedIdListStatement(db, {"select * from MAINLIST where ZCODE = 'A'", {}}))
+            << "no order: not a form read by IDs";
+
+        for (const char* text : {"масл", "нет такого"}) {
+            const GoodsStatement search = SearchStatement(QString::fromUtf8(text));
+            std::vector<qint64> found = ReadGoodsIds(db, IdsSql(search.sql), search.params);
+            std::reverse(found.begin(), found.end());
+            // Read as a range of IDs (close together), or by their list (one far away, and
+            // deleted meanwhile).
+            std::vector<qint64> far = found;
+            far.push_back(1000000);
+            for (const auto& [ids, how] : {std::pair{found, "close"}, std::pair{far, "far"}})
+                for (const char* field : GridFields) {
+                    if (ids.size() > found.size() && field != std::string("ZAUTO"))
+                        continue; // read by the list: one column is enough
+                    SCOPED_TRACE(std::string(text) + " by " + field + ", " + how);
+                    const QString sql = SortedSql(search.sql, field).value();
+                    const std::optional<std::vector<qint64>> sortedIds = SortGoodsIds(db, ids, sql);
+                    ASSERT_TRUE(sortedIds);
+                    GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
+                    byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
+                    const Listing expected = List(db, {sql, search.params}, field);
+                    const Listing actual = ListByIds(db, byIds, field, false);
+                    EXPECT_EQ(actual.keys, expected.keys);
+                    EXPECT_EQ(actual.rows, expected.rows);
+                }
         }
     }
 

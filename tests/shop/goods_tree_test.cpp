@@ -9,13 +9,13 @@ namespace {
 using Kind = GoodsTreeNode::Kind;
 
 GoodsTreeNode Group(const char* text, std::vector<GoodsTreeNode> children) {
-    return {Kind::Group, QString::fromUtf8(text), std::move(children)};
+    return {Kind::Group, QString::fromUtf8(text), std::move(children), {}};
 }
 GoodsTreeNode Sub(const char* text, std::vector<GoodsTreeNode> children) {
-    return {Kind::Subgroup, QString::fromUtf8(text), std::move(children)};
+    return {Kind::Subgroup, QString::fromUtf8(text), std::move(children), {}};
 }
 GoodsTreeNode Name(const char* text) {
-    return {Kind::Name, QString::fromUtf8(text), {}};
+    return {Kind::Name, QString::fromUtf8(text), {}, {}};
 }
 
 void Print(const std::vector<GoodsTreeNode>& nodes, int depth, std::ostream& out) {
@@ -94,5 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Ремень", "Привод#Ремни"}, {"Лампа", "Свет"}},
             {Group("Привод", {Sub("Ремни", {Name("Ремень")})}), Sub("Свет", {Name("Лампа")})}}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+TEST(GoodsTreeLater, ASubgroupWithARowForLaterKeepsItsRowsInsteadOfNames) {
+    const GoodsTreeRow later{{}, "Фильтры#Масляные", true, false};
+    const GoodsTreeRow pads{"Колодки", "Тормоза#Прочее"};
+    const std::vector<GoodsTreeNode> tree = BuildGoodsTree({later, pads});
+    ASSERT_EQ(tree.size(), 2u);
+    ASSERT_EQ(tree[0].children.size(), 1u);
+    const GoodsTreeNode& oils = tree[0].children[0];
+    EXPECT_EQ(oils.text, "Масляные");
+    EXPECT_TRUE(oils.children.empty());
+    EXPECT_EQ(oils.later, std::vector<GoodsTreeRow>{later});
+    EXPECT_EQ(Text(tree), Text({Group("Фильтры", {Sub("Масляные", {})}),
+                                Group("Тормоза", {Sub("Прочее", {Name("Колодки")})})}));
+    EXPECT_TRUE(tree[1].children[0].later.empty()) << "names known: no rows kept";
+}
+
+TEST(GoodsTreeLater, NamesOfASubgroupOnePerTrimmedUpperCaseRun) {
+    const std::vector<GoodsTreeNode> names = GoodsTreeNames(
+        {{"Фильтр", "Ф#М"}, {"ФИЛЬТР ", "Ф#М"}, {"Лампа", "Ф#М"}, {"фильтр", "Ф#М"}});
+    EXPECT_EQ(Text(names), Text({Name("Фильтр"), Name("Лампа"), Name("фильтр")}));
+}
 
 } // namespace

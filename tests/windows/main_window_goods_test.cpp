@@ -201,6 +201,11 @@ TEST_F(MainWindowFillTest, TheTreeListsGoodsOnlyUnderNameNodes) {
     EXPECT_EQ(form->TreeView1->topLevelItem(2)->child(0)->text(0), "Прочее");
     QTreeWidgetItem* filters = form->TreeView1->topLevelItem(3);
     ASSERT_EQ(filters->childCount(), 1);
+    // The names of a subgroup are read when it is opened.
+    EXPECT_EQ(filters->child(0)->childCount(), 0);
+    EXPECT_EQ(filters->child(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    filters->setExpanded(true);
+    filters->child(0)->setExpanded(true);
     ASSERT_EQ(filters->child(0)->childCount(), 1) << "three rows, one name";
     QTreeWidgetItem* oilFilter = filters->child(0)->child(0);
     EXPECT_EQ(oilFilter->text(0), "Фильтр масляный");
@@ -219,14 +224,20 @@ TEST_F(MainWindowFillTest, TheTreeListsGoodsOnlyUnderNameNodes) {
         form->TreeView1Click();
         EXPECT_EQ(form->DBGrid1->model()->rowCount(), 0) << node->text(0).toStdString();
     }
+    form->TreeView1->topLevelItem(1)->child(0)->setExpanded(true);
     QTreeWidgetItem* namedLikeGroup = form->TreeView1->topLevelItem(1)->child(0)->child(0);
     form->TreeView1->setCurrentItem(namedLikeGroup);
     form->TreeView1Click();
     EXPECT_EQ(Ids(), QStringList({"6"}));
 
+    form->PopupCollapse->trigger();
     form->PopupExpand->trigger();
     EXPECT_TRUE(filters->isExpanded());
     EXPECT_TRUE(filters->child(0)->isExpanded());
+    QTreeWidgetItem* ignition = form->TreeView1->topLevelItem(0);
+    ASSERT_EQ(ignition->child(0)->childCount(), 1) << "read by expanding all";
+    EXPECT_EQ(ignition->child(0)->child(0)->text(0), "Свеча зажигания");
+    EXPECT_TRUE(ignition->child(0)->isExpanded());
     form->PopupCollapse->trigger();
     EXPECT_FALSE(filters->isExpanded());
 }
@@ -250,10 +261,11 @@ TEST_F(MainWindowFillTest, SortingByATitleKeepsTheParametersAndNeedsAnOrder) {
     ASSERT_EQ(Ids().size(), 3);
     emit form->DBGrid1->horizontalHeader()->sectionClicked(2); // "Артикул"
     EXPECT_EQ(Column(form->DBGrid1, "ZCODE"), QStringList({"OC90", "SP77", "W712"}));
-    EXPECT_TRUE(dm.IBQuery1->sql().endsWith(" order by ZCODE"));
+    EXPECT_TRUE(dm.IBQuery1->idList()) << "sorted by IDs, the rows read by them";
     form->DBGrid1TitleClick(6); // "Количество"
     EXPECT_EQ(Column(form->DBGrid1, "ZCOUNT"), QStringList({"0", "5", "8"}));
-    EXPECT_TRUE(dm.IBQuery1->sql().endsWith(" order by ZCOUNT"));
+    form->DBGrid1TitleClick(2); // and again by "Артикул", from the list sorted by IDs
+    EXPECT_EQ(Column(form->DBGrid1, "ZCODE"), QStringList({"OC90", "SP77", "W712"}));
 
     // A list from a statement without "order" stays as it is.
     const QString unordered = "select * from MAINLIST where upper(ZSKLAD)=:Name_param1";

@@ -299,12 +299,11 @@ TEST_F(MainWindowLongListTest, AClickedRowAfterScrollingStaysTheCurrentItem) {
     QTest::keyClick(form->DBGrid1, Qt::Key_Delete);
 }
 
-// A search's result sorted by a column title: the search sorted anew gives the IDs (on a
-// connection of its own, which the clerk could stop), and the rows are read by them as the
-// search's were, in the order of the sorted search.
+// A search's result sorted by a column title: the IDs found are sorted by the column's values
+// read for them, and the rows are read by them as the search's were, in the order of the sorted
+// search.
 TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder) {
-    // A few goods found are sorted among themselves; more than one statement's list of IDs
-    // takes sorting the whole search anew.
+    // A few goods found, and more than one statement's list of IDs.
     for (const int found : {61, 1261}) {
         SCOPED_TRACE(found);
         if (found > 61) {
