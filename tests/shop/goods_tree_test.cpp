@@ -109,7 +109,7 @@ TEST(GoodsTreeLater, ASubgroupWithARowForLaterKeepsItsRowsInsteadOfNames) {
     EXPECT_EQ(oils.text, "Масляные");
     EXPECT_TRUE(oils.children.empty());
     EXPECT_EQ(oils.later, std::vector<GoodsTreeRow>{later});
-    EXPECT_EQ(Text(tree), Text({Group("Фильтры", {Sub("Масляные", {})}),
+    EXPECT_EQ(NodesText(tree), NodesText({Group("Фильтры", {Sub("Масляные", {})}),
                                 Group("Тормоза", {Sub("Прочее", {Name("Колодки")})})}));
     EXPECT_TRUE(tree[1].children[0].later.empty()) << "names known: no rows kept";
 }
@@ -117,7 +117,7 @@ TEST(GoodsTreeLater, ASubgroupWithARowForLaterKeepsItsRowsInsteadOfNames) {
 TEST(GoodsTreeLater, NamesOfASubgroupOnePerTrimmedUpperCaseRun) {
     const std::vector<GoodsTreeNode> names = GoodsTreeNames(
         {{"Фильтр", "Ф#М"}, {"ФИЛЬТР ", "Ф#М"}, {"Лампа", "Ф#М"}, {"фильтр", "Ф#М"}});
-    EXPECT_EQ(Text(names), Text({Name("Фильтр"), Name("Лампа"), Name("фильтр")}));
+    EXPECT_EQ(NodesText(names), NodesText({Name("Фильтр"), Name("Лампа"), Name("фильтр")}));
 }
 
 } // namespace
