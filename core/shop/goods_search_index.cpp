@@ -2,12 +2,16 @@
 
 #include "core/db/db_error.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <limits>
+#include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -101,9 +105,65 @@ void Exec(sqlite3* db, const char* sql) {
     }
 }
 
-sqlite3* OpenFile(const QString& file, int flags) {
+// The temporary files of a build (the staging rows, sorts too large for memory: a few hundred MB
+// for a million goods) are made in the index's own folder rather than the system's temporary one,
+// which may be small, shared or kept in memory. SQLite has no temporary folder per connection, so
+// the building connection opens its files through a thin layer over the system's one that names
+// each temporary file in the folder its thread is building in. SQLite deletes such a file as soon
+// as it is open, so nothing is left behind even when the program is killed mid-build.
+struct BuildTempFolder {
+    QByteArray folder;
+    std::deque<QByteArray> names; // each must live until its file is closed
+    int next = 0;
+};
+thread_local BuildTempFolder* buildTempFolder = nullptr;
+sqlite3_vfs* systemVfs = nullptr;
+
+int OpenInBuildFolder(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
+                      int* outFlags) {
+    if (!name && buildTempFolder) {
+        BuildTempFolder& temp = *buildTempFolder;
+        QByteArray path = temp.folder + "/.index-temp-" +
+                          QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+                          QByteArray::number(temp.next++);
+        path.append('\0'); // a generated name ends in two zero bytes
+        temp.names.push_back(path);
+        name = temp.names.back().constData();
+    }
+    return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+}
+
+const char* BuildVfs() {
+    static std::once_flag once;
+    static sqlite3_vfs vfs;
+    std::call_once(once, [] {
+        systemVfs = sqlite3_vfs_find(nullptr);
+        vfs = *systemVfs;
+        vfs.zName = "korvex-index-build";
+        vfs.xOpen = OpenInBuildFolder;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return vfs.zName;
+}
+
+// Sends the temporary files of this thread's SQLite work into `folder` while it lives.
+class TempFilesIn {
+public:
+    explicit TempFilesIn(const QString& folder) {
+        temp_.folder = QFile::encodeName(folder);
+        buildTempFolder = &temp_;
+    }
+    ~TempFilesIn() { buildTempFolder = nullptr; }
+    TempFilesIn(const TempFilesIn&) = delete;
+    TempFilesIn& operator=(const TempFilesIn&) = delete;
+
+private:
+    BuildTempFolder temp_;
+};
+
+sqlite3* OpenFile(const QString& file, int flags, const char* vfs = nullptr) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, vfs) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "SQLite";
         sqlite3_close(db);
         throw std::runtime_error(message);
@@ -199,7 +259,8 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QString building = file + QStringLiteral(".building");
     QFile::remove(building);
-    sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const TempFilesIn temporaries(QFileInfo(file).absolutePath()); // closed before it ends
+    sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BuildVfs());
     // The long statements of the last steps end early too when asked to stop.
     if (stop)
         sqlite3_progress_handler(
@@ -382,34 +443,102 @@ qint64 GoodsSearchIndex::placeOf(const std::optional<QString>& nameKey) {
 
 std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,
                                                                 const QString& barcode) {
-    const QString trimmed = upperText.trimmed();
-    if (trimmed.isEmpty())
+    std::unique_ptr<GoodsSearchHits> found = hits(upperText, barcode);
+    if (!found)
         return std::nullopt;
-    const QList<uint> text = trimmed.toUcs4();
-    std::vector<qint64> keys;
-    {
-        // Without a trigram to look up, every text is read: still far quicker than the database
-        // reading every goods row. Either way the keys come in their order.
-        Statement q(db_, text.size() < 3
-                             ? "select rowkey from bodies where instr(body, ?) > 0 order by rowkey"
-                             : "select rowid from fts where fts match ? order by rowid");
-        q.bind(1, std::optional<QString>(text.size() < 3 ? trimmed : TrigramQuery(text)));
-        while (q.step())
-            keys.push_back(q.integer(0));
+    std::vector<qint64> ids;
+    while (found->next(ids, 65536)) {
     }
-    Statement byBarcode(db_, "select rowkey from goods where barcode = ?");
+    return ids;
+}
+
+std::unique_ptr<GoodsSearchHits> GoodsSearchIndex::hits(const QString& upperText,
+                                                        const QString& barcode) {
+    if (upperText.trimmed().isEmpty())
+        return nullptr;
+    const char* file = sqlite3_db_filename(db_, "main");
+    sqlite3* handle = OpenFile(QFile::decodeName(file), SQLITE_OPEN_READWRITE);
+    try {
+        return std::unique_ptr<GoodsSearchHits>(new GoodsSearchHits(handle, upperText, barcode));
+    } catch (...) {
+        sqlite3_close(handle);
+        throw;
+    }
+}
+
+GoodsSearchHits::GoodsSearchHits(sqlite3* handle, const QString& upperText, const QString& barcode)
+    : db_(handle), after_(std::numeric_limits<qint64>::min()) {
+    const QString trimmed = upperText.trimmed();
+    const QList<uint> text = trimmed.toUcs4();
+    // Hits come in key order, each text looked at in the index (a few hundred bytes a row).
+    // With a trigram to look up, only rows holding all of the text's trigrams are looked at;
+    // without one, every row in turn, which finds a screen of hits of a letter or two at once.
+    const bool trigrams = text.size() >= 3;
+    if (sqlite3_prepare_v2(db_,
+                           trigrams ? "select rowid from fts where fts match :match and rowid > "
+                                      ":after and instr(body, :text) > 0 order by rowid limit :most"
+                                    : "select rowkey from bodies where rowkey > :after and "
+                                      "instr(body, :text) > 0 order by rowkey limit :most",
+                           -1, &query_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    auto bindText = [&](const char* name, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(query_, sqlite3_bind_parameter_index(query_, name), utf8.constData(),
+                          int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    if (trigrams)
+        bindText(":match", TrigramQuery(text));
+    bindText(":text", trimmed);
+    Statement byBarcode(db_, "select rowkey from goods where barcode = ? order by rowkey");
     byBarcode.bind(1, std::optional<QString>(WithoutTrailingBlanks(barcode)));
-    while (byBarcode.step()) {
-        const qint64 key = byBarcode.integer(0);
+    while (byBarcode.step())
+        barcodeKeys_.push_back(byBarcode.integer(0));
+    version_ = dataVersion();
+}
+
+GoodsSearchHits::~GoodsSearchHits() {
+    sqlite3_finalize(query_);
+    sqlite3_close(db_);
+}
+
+qint64 GoodsSearchHits::dataVersion() {
+    Statement version(db_, "pragma data_version");
+    return version.step() ? version.integer(0) : 0;
+}
+
+bool GoodsSearchHits::next(std::vector<qint64>& ids, size_t most) {
+    if (ended_)
+        return false;
+    most = std::max<size_t>(most, 1);
+    std::vector<qint64> keys;
+    keys.reserve(std::min<size_t>(most, 65536));
+    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":after"), after_);
+    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":most"), qint64(most));
+    int rc;
+    while ((rc = sqlite3_step(query_)) == SQLITE_ROW)
+        keys.push_back(sqlite3_column_int64(query_, 0));
+    // Reset, the statement holds no reading of the file between parts.
+    sqlite3_reset(query_);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    ended_ = keys.size() < most;
+    const qint64 upTo = ended_ ? std::numeric_limits<qint64>::max() : keys.back();
+    for (qint64 key : barcodeKeys_) {
+        if (key <= after_ || key > upTo)
+            continue;
         const auto at = std::lower_bound(keys.begin(), keys.end(), key);
         if (at == keys.end() || *at != key)
             keys.insert(at, key);
     }
-    std::vector<qint64> ids;
-    ids.reserve(keys.size());
-    for (qint64 key : keys)
-        ids.push_back(IdOfRowKey(key));
-    return ids;
+    after_ = upTo;
+    if (!given_ && dataVersion() != version_)
+        given_ = std::make_unique<std::unordered_set<qint64>>(ids.begin(), ids.end());
+    for (qint64 key : keys) {
+        const qint64 id = IdOfRowKey(key);
+        if (!given_ || given_->insert(id).second)
+            ids.push_back(id);
+    }
+    return !ended_;
 }
 
 void GoodsSearchIndex::exec(const char* sql) {

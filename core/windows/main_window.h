@@ -303,7 +303,8 @@ private:
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                    bool keepCurrent, const QString& sortSql,
-                   const std::shared_ptr<const std::vector<qint64>>& ids = {});
+                   const std::shared_ptr<const std::vector<qint64>>& ids = {},
+                   const std::function<bool()>& moreIds = {});
     void LoadGroupTree();  // throws DbError
     void LoadGoodsNames(); // throws DbError
     void FillAnalogues(const GoodsStatement& statement, const QString& errorTitle);

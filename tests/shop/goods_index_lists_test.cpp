@@ -241,6 +241,8 @@ Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& 
     model.setBatchSize(7);
     model.setSql(statement.sql);
     model.setIdList(statement.ids);
+    if (statement.moreIds)
+        model.setIdListGrowth(statement.moreIds);
     for (const auto& [name, value] : statement.params)
         model.setParam(name, value);
     model.open();
@@ -271,8 +273,18 @@ const char* const SearchTexts[] = {
     "\"ab",
     "ab",
     "а",
+    "А",
+    "k",
+    "м",
+    "ё",
+    "2",
     "b c",
     "Свеча з",
+    "масло моторное",
+    "полка 1",
+    "фильтр масляный",
+    "зажигания",
+    "ЛКА",
     " ",
 };
 
@@ -351,20 +363,29 @@ protected:
         for (const QString& text : texts) {
             SCOPED_TRACE("indexed search [" + text.toStdString() + "]");
             const std::optional<GoodsStatement> indexed = IndexedSearchStatement(db, index, text);
+            const std::optional<GoodsStatement> streamed = StreamedSearchStatement(db, index, text);
             if (text.trimmed().isEmpty()) {
                 EXPECT_FALSE(indexed) << "nothing to look for";
+                EXPECT_FALSE(streamed);
                 continue;
             }
             ASSERT_TRUE(indexed);
+            ASSERT_TRUE(streamed);
+            EXPECT_FALSE(indexed->moreIds) << "whole";
             EXPECT_EQ(indexed->sortSql, SearchStatement(text).sql);
+            EXPECT_EQ(streamed->sortSql, SearchStatement(text).sql);
             const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
             const Listing found = ListByIds(db, *indexed, "ZNAME");
             EXPECT_EQ(found.keys, whole.keys);
             EXPECT_EQ(found.rows, whole.rows);
-            // The index narrows the search: all but a few of the goods it names are hits (blanks
-            // around a text are left out of what it looks for, and may name many more).
+            const Listing grown = ListByIds(db, *streamed, "ZNAME");
+            EXPECT_EQ(grown.keys, whole.keys) << "read as the list grows";
+            EXPECT_EQ(grown.rows, whole.rows);
+            EXPECT_EQ(*streamed->ids, *indexed->ids);
+            // The index names the search's goods: those it names are hits, but for blanks
+            // around a text, which it leaves out of what it looks for.
             if (text == text.trimmed()) {
-                EXPECT_LE(indexed->ids->size(), whole.rows.size() * 2 + 2);
+                EXPECT_EQ(indexed->ids->size(), whole.rows.size());
             }
         }
     }
