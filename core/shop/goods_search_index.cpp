@@ -14,11 +14,12 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
 // Bumped whenever what the file holds changes: an index of another format is rebuilt.
-const char* const Format = "3";
+const char* const Format = "4";
 
 // Each goods row is indexed under a key that sorts as the search sorts: the place of its
 // upper-cased name among all names in the high half, the ID in the low half. The full-text
@@ -33,7 +34,17 @@ const char* const Tables =
     // The texts stay in `bodies`; the index holds only which goods hold each trigram (no
     // positions: a text is looked for as all of its trigrams, and the database confirms).
     "create virtual table fts using fts5(body, tokenize = 'trigram case_sensitive 1', "
-    "detail = none, content = 'bodies', content_rowid = 'rowkey');";
+    "detail = none, content = 'bodies', content_rowid = 'rowkey');"
+    // Texts of one or two letters have no trigram: the rows are cut into blocks of neighbouring
+    // keys, and each block notes every letter and pair of letters its texts hold, so that such a
+    // search reads only the blocks that may hold its text (a pair found nowhere reads none). A
+    // block holds the keys from its first one to the next block's first one.
+    "create table blocks(firstkey integer primary key);"
+    "create table grams(gram text not null, block integer not null, primary key(gram, block)) "
+    "without rowid;";
+
+// Rows of one block when the index is built (rows added later join the block of their key).
+constexpr int BlockRows = 1024;
 
 constexpr qint64 PlaceLimit = qint64(1) << 31; // places are below it; a NULL name has place 0
 
@@ -197,6 +208,55 @@ void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, q
     fts.run();
 }
 
+// Every letter and every pair of letters in a row of `body`, as UCS-4 codes (a letter alone in
+// the high half, with 0 below).
+void AddShortGrams(const QString& body, std::unordered_set<quint64>& grams) {
+    const QList<uint> text = body.toUcs4();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        grams.insert(quint64(text[i]) << 32);
+        if (i + 1 < text.size())
+            grams.insert(quint64(text[i]) << 32 | text[i + 1]);
+    }
+}
+
+QString ShortGramText(quint64 gram) {
+    char32_t letters[2] = {char32_t(gram >> 32), char32_t(gram & 0xFFFFFFFF)};
+    return QString::fromUcs4(letters, letters[1] ? 2 : 1);
+}
+
+void WriteShortGrams(Statement& add, qint64 block, const std::unordered_set<quint64>& grams) {
+    for (quint64 gram : grams) {
+        add.bind(1, std::optional<QString>(ShortGramText(gram)));
+        add.bind(2, block);
+        add.run();
+    }
+}
+
+// The blocks of the rows in key order, with the letters and pairs each holds.
+void BuildShortGrams(sqlite3* db) {
+    Statement rows(db, "select rowkey, body from bodies order by rowkey");
+    Statement block(db, "insert into blocks(firstkey) values (?)");
+    Statement add(db, "insert into grams(gram, block) values (?, ?)");
+    std::unordered_set<quint64> grams;
+    qint64 first = std::numeric_limits<qint64>::min(); // the first block takes every lower key
+    int count = 0;
+    while (rows.step()) {
+        if (count == BlockRows) {
+            block.bind(1, first);
+            block.run();
+            WriteShortGrams(add, first, grams);
+            grams.clear();
+            first = rows.integer(0);
+            count = 0;
+        }
+        AddShortGrams(rows.text(1), grams);
+        ++count;
+    }
+    block.bind(1, first);
+    block.run();
+    WriteShortGrams(add, first, grams);
+}
+
 // "Every trigram of the text": each in quotes (a quote inside doubled), joined by AND.
 QString TrigramQuery(const QList<uint>& text) {
     QSet<QString> seen;
@@ -315,6 +375,7 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
             Exec(out, "drop table staging");
             report(total * 9 / 10);
             Exec(out, "insert into fts(fts) values ('rebuild')");
+            BuildShortGrams(out);
             SetMeta(out, "format", QString::fromLatin1(Format));
             SetMeta(out, "created", CreatedText(mark));
             SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
@@ -404,15 +465,31 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
         Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
         Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
         Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
-        for (const SearchRow& row : rows)
-            InsertRow(goods, bodies, fts, row.id, RowKey(placeOf(row.nameKey), row.id), row.barcode,
-                      row.body);
+        for (const SearchRow& row : rows) {
+            const qint64 rowKey = RowKey(placeOf(row.nameKey), row.id);
+            InsertRow(goods, bodies, fts, row.id, rowKey, row.barcode, row.body);
+            addShortGrams(rowKey, row.body);
+        }
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
         exec("commit");
     } catch (...) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// A row added after the build: its letters and pairs join those of the block of its key. Those
+// of a row deleted or changed stay: the block is only read for nothing.
+void GoodsSearchIndex::addShortGrams(qint64 rowKey, const QString& body) {
+    Statement block(db_, "select max(firstkey) from blocks where firstkey <= ?");
+    block.bind(1, rowKey);
+    if (!block.step() || block.isNull(0))
+        return; // none: the index is built with a block of the lowest key
+    const qint64 first = block.integer(0);
+    std::unordered_set<quint64> grams;
+    AddShortGrams(body, grams);
+    Statement add(db_, "insert or ignore into grams(gram, block) values (?, ?)");
+    WriteShortGrams(add, first, grams);
 }
 
 // The place of a name; a new name takes the middle of the gap between its neighbours.
@@ -472,13 +549,14 @@ GoodsSearchHits::GoodsSearchHits(sqlite3* handle, const QString& upperText, cons
     const QList<uint> text = trimmed.toUcs4();
     // Hits come in key order, each text looked at in the index (a few hundred bytes a row).
     // With a trigram to look up, only rows holding all of the text's trigrams are looked at;
-    // without one, every row in turn, which finds a screen of hits of a letter or two at once.
-    const bool trigrams = text.size() >= 3;
+    // without one, the rows of the blocks holding the letter or pair.
+    trigrams_ = text.size() >= 3;
     if (sqlite3_prepare_v2(db_,
-                           trigrams ? "select rowid from fts where fts match :match and rowid > "
-                                      ":after and instr(body, :text) > 0 order by rowid limit :most"
-                                    : "select rowkey from bodies where rowkey > :after and "
-                                      "instr(body, :text) > 0 order by rowkey limit :most",
+                           trigrams_
+                               ? "select rowid from fts where fts match :match and rowid > "
+                                 ":after and instr(body, :text) > 0 order by rowid limit :most"
+                               : "select rowkey from bodies where rowkey > :after and rowkey <= "
+                                 ":last and instr(body, :text) > 0 order by rowkey limit :most",
                            -1, &query_, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
     auto bindText = [&](const char* name, const QString& value) {
@@ -486,9 +564,10 @@ GoodsSearchHits::GoodsSearchHits(sqlite3* handle, const QString& upperText, cons
         sqlite3_bind_text(query_, sqlite3_bind_parameter_index(query_, name), utf8.constData(),
                           int(utf8.size()), SQLITE_TRANSIENT);
     };
-    if (trigrams)
+    if (trigrams_)
         bindText(":match", TrigramQuery(text));
     bindText(":text", trimmed);
+    text_ = trimmed;
     Statement byBarcode(db_, "select rowkey from goods where barcode = ? order by rowkey");
     byBarcode.bind(1, std::optional<QString>(WithoutTrailingBlanks(barcode)));
     while (byBarcode.step())
@@ -506,13 +585,11 @@ qint64 GoodsSearchHits::dataVersion() {
     return version.step() ? version.integer(0) : 0;
 }
 
-bool GoodsSearchHits::next(std::vector<qint64>& ids, size_t most) {
-    if (ended_)
-        return false;
-    most = std::max<size_t>(most, 1);
-    std::vector<qint64> keys;
-    keys.reserve(std::min<size_t>(most, 65536));
-    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":after"), after_);
+// The keys of the hits after `after` and up to `last`, at most `most` of them, appended to `keys`.
+void GoodsSearchHits::readKeys(std::vector<qint64>& keys, qint64 after, qint64 last, size_t most) {
+    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":after"), after);
+    if (!trigrams_)
+        sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":last"), last);
     sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":most"), qint64(most));
     int rc;
     while ((rc = sqlite3_step(query_)) == SQLITE_ROW)
@@ -521,8 +598,52 @@ bool GoodsSearchHits::next(std::vector<qint64>& ids, size_t most) {
     sqlite3_reset(query_);
     if (rc != SQLITE_DONE)
         throw std::runtime_error(sqlite3_errmsg(db_));
-    ended_ = keys.size() < most;
-    const qint64 upTo = ended_ ? std::numeric_limits<qint64>::max() : keys.back();
+}
+
+// The next hits of a text without a trigram, block by block of those holding it; the last key
+// looked at (the largest there is once every block was read).
+qint64 GoodsSearchHits::readShortText(std::vector<qint64>& keys, size_t most) {
+    constexpr qint64 End = std::numeric_limits<qint64>::max();
+    qint64 looked = after_;
+    while (keys.size() < most && looked != End) {
+        Statement current(db_, "select max(firstkey) from blocks where firstkey <= ?");
+        current.bind(1, looked + 1);
+        const qint64 from = current.step() && !current.isNull(0)
+                                ? current.integer(0)
+                                : std::numeric_limits<qint64>::min();
+        Statement holding(db_, "select min(block) from grams where gram = ? and block >= ?");
+        holding.bind(1, std::optional<QString>(text_));
+        holding.bind(2, from);
+        if (!holding.step() || holding.isNull(0))
+            return End;
+        const qint64 block = holding.integer(0);
+        Statement next(db_, "select min(firstkey) from blocks where firstkey > ?");
+        next.bind(1, block);
+        const qint64 last = next.step() && !next.isNull(0) ? next.integer(0) - 1 : End;
+        const size_t before = keys.size();
+        const size_t left = most - before;
+        readKeys(keys, block > looked ? block - 1 : looked, last, left);
+        if (keys.size() - before == left)
+            return keys.back();
+        looked = last;
+    }
+    return looked;
+}
+
+bool GoodsSearchHits::next(std::vector<qint64>& ids, size_t most) {
+    if (ended_)
+        return false;
+    most = std::max<size_t>(most, 1);
+    std::vector<qint64> keys;
+    keys.reserve(std::min<size_t>(most, 65536));
+    qint64 upTo;
+    if (trigrams_) {
+        readKeys(keys, after_, 0, most);
+        upTo = keys.size() < most ? std::numeric_limits<qint64>::max() : keys.back();
+    } else {
+        upTo = readShortText(keys, most);
+    }
+    ended_ = upTo == std::numeric_limits<qint64>::max();
     for (qint64 key : barcodeKeys_) {
         if (key <= after_ || key > upTo)
             continue;

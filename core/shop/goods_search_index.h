@@ -67,6 +67,7 @@ private:
                const SearchLogMark& mark);
     QString meta(const char* key);
     qint64 placeOf(const std::optional<QString>& nameKey);
+    void addShortGrams(qint64 rowKey, const QString& body);
 
     sqlite3* db_;
 };
@@ -93,9 +94,13 @@ private:
     friend class GoodsSearchIndex;
     GoodsSearchHits(sqlite3* handle, const QString& upperText, const QString& barcode);
     qint64 dataVersion();
+    void readKeys(std::vector<qint64>& keys, qint64 after, qint64 last, size_t most);
+    qint64 readShortText(std::vector<qint64>& keys, size_t most);
 
     sqlite3* db_;
     sqlite3_stmt* query_ = nullptr;
+    bool trigrams_ = false;
+    QString text_;
     std::vector<qint64> barcodeKeys_; // keys of the goods whose barcode is the text, in order
     qint64 after_;                    // the keys up to this one are handed out
     bool ended_ = false;

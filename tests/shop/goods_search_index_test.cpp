@@ -3,6 +3,7 @@
 // index of another database, and the background build.
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_search_index.h"
 #include "core/shop/goods_search_log.h"
 #include "core/shop/goods_search_service.h"
@@ -190,6 +191,58 @@ TEST_F(GoodsSearchIndexTest, HitsInPartsMakeTheWholeListAlsoWhenTheIndexChangesB
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each once";
     EXPECT_EQ(ids.size(), whole->size() + 1);
     EXPECT_NE(std::find(ids.begin(), ids.end(), added), ids.end());
+}
+
+// A letter or two has no trigram: the index reads only the blocks of rows that hold it. Letters
+// in a few rows spread over many blocks, in none, in the last row only, and in rows added after
+// the build (which join the block of their key) are all found as the search finds them.
+TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
+    {
+        Transaction tx(db, TxKind::Write);
+        Query add(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO) values (next value for "
+                      "GEN_MAINLIST_ID, :c, :n, :a)");
+        for (int i = 0; i < 4000; ++i) {
+            add.setParam("c", QStringLiteral("K-%1").arg(i));
+            add.setParam("n",
+                         QStringLiteral("Фильтр %1").arg((i * 7919) % 4000, 4, 10, QChar('0')));
+            add.setParam("a", i % 613 == 0 ? Value(QStringLiteral("Яма")) : Value());
+            add.execute(&tx);
+        }
+        add.setParam("c", QStringLiteral("K-last"));
+        add.setParam("n", QStringLiteral("Фильтр 9999 ж"));
+        add.setParam("a", Value());
+        add.execute(&tx);
+        tx.commit();
+    }
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    ASSERT_TRUE(index->catchUp(db));
+    const qint64 added = AddGoods(db, "K-new", "Фильтр 2000 юю");
+    ASSERT_TRUE(index->catchUp(db));
+    auto searched = [&](const QString& text) {
+        std::vector<qint64> ids;
+        const GoodsStatement search = SearchIdsStatement(text);
+        Query q(db, search.sql);
+        q.setParams(search.params);
+        for (q.open(); q.next();)
+            ids.push_back(q.row()[0].toText().toLongLong());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (const char* typed : {"я", "ям", "ж", "ъы", "юю", "ю", "7", "-1"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromUtf8(typed);
+        for (const size_t part : {size_t(1), size_t(5), size_t(100000)}) {
+            std::unique_ptr<GoodsSearchHits> hits = index->hits(text.toUpper(), text);
+            ASSERT_TRUE(hits);
+            std::vector<qint64> ids;
+            while (hits->next(ids, part)) {
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids, searched(text)) << "parts of " << part;
+        }
+    }
+    EXPECT_EQ(searched("юю"), std::vector<qint64>{added});
+    EXPECT_EQ(searched("я").size(), 7u);
 }
 
 TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
