@@ -233,7 +233,7 @@ BENCHMARK(BM_PostTransfer)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     FillSales(bench->path());
     items = MovedItems(bench->path());

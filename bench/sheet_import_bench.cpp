@@ -421,7 +421,7 @@ BENCHMARK(BM_WholeImportXls)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     MakeSheets();
     RatioReporter reporter;
