@@ -96,7 +96,7 @@ void Register() {
         const std::string name = std::string("/") + s.name;
         benchmark::RegisterBenchmark(("BM_FirstScreen" + name).c_str(), BM_FirstScreen, s.text)
             ->Unit(ms)
-            ->Iterations(iterations * 4);
+            ->Iterations(iterations * 3);
         benchmark::RegisterBenchmark(("BM_FirstScreenWholeList" + name).c_str(),
                                      BM_FirstScreenWholeList, s.text)
             ->Unit(ms)
@@ -108,9 +108,9 @@ void Register() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     const int goods = BenchDatabase::goodsToMeasure(100000);
-    iterations = goods >= 500000 ? 3 : 5;
+    iterations = goods >= 500000 ? 2 : 4;
     bench = std::make_unique<BenchDatabase>(goods, false, BenchDatabase::Cached{});
     {
         Database db;
