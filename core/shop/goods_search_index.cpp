@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -125,8 +126,8 @@ void Exec(sqlite3* db, const char* sql) {
 struct BuildTempFolder {
     QByteArray folder;
     std::deque<QByteArray> names; // each must live until its file is closed
-    int next = 0;
 };
+std::atomic<qint64> buildTempFiles{0}; // names are unique in the process
 thread_local BuildTempFolder* buildTempFolder = nullptr;
 sqlite3_vfs* systemVfs = nullptr;
 
@@ -136,7 +137,7 @@ int OpenInBuildFolder(sqlite3_vfs*, const char* name, sqlite3_file* file, int fl
         BuildTempFolder& temp = *buildTempFolder;
         QByteArray path = temp.folder + "/.index-temp-" +
                           QByteArray::number(QCoreApplication::applicationPid()) + '-' +
-                          QByteArray::number(temp.next++);
+                          QByteArray::number(buildTempFiles++);
         path.append('\0'); // a generated name ends in two zero bytes
         temp.names.push_back(path);
         name = temp.names.back().constData();
@@ -208,20 +209,22 @@ void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, q
     fts.run();
 }
 
-// Every letter and every pair of letters in a row of `body`, as UCS-4 codes (a letter alone in
-// the high half, with 0 below).
+// Every letter and every pair of letters in a row of `body`, as UCS-4 codes: the first letter in
+// the high half, the second in the low one (or, for a letter alone, a code no letter has).
+constexpr quint64 NoSecondLetter = 0xFFFFFFFF;
+
 void AddShortGrams(const QString& body, std::unordered_set<quint64>& grams) {
     const QList<uint> text = body.toUcs4();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        grams.insert(quint64(text[i]) << 32);
+        grams.insert(quint64(text[i]) << 32 | NoSecondLetter);
         if (i + 1 < text.size())
             grams.insert(quint64(text[i]) << 32 | text[i + 1]);
     }
 }
 
 QString ShortGramText(quint64 gram) {
-    char32_t letters[2] = {char32_t(gram >> 32), char32_t(gram & 0xFFFFFFFF)};
-    return QString::fromUcs4(letters, letters[1] ? 2 : 1);
+    const char32_t letters[2] = {char32_t(gram >> 32), char32_t(gram & NoSecondLetter)};
+    return QString::fromUcs4(letters, (gram & NoSecondLetter) == NoSecondLetter ? 1 : 2);
 }
 
 void WriteShortGrams(Statement& add, qint64 block, const std::unordered_set<quint64>& grams) {
