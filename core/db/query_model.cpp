@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -30,6 +31,7 @@ QueryModel::~QueryModel() = default;
 void QueryModel::setSql(const QString& sql) {
     sql_ = sql;
     idList_.reset();
+    growIdList_ = nullptr;
     fillIds_.reset();
     chunk_.clear();
     query_.setSql(sql);
@@ -41,6 +43,23 @@ const QString& QueryModel::sql() const {
 
 void QueryModel::setIdList(std::shared_ptr<const std::vector<qint64>> ids) {
     idList_ = std::move(ids);
+    growIdList_ = nullptr;
+}
+
+void QueryModel::setIdListGrowth(std::function<bool()> more) {
+    growIdList_ = std::move(more);
+}
+
+const std::shared_ptr<const std::vector<qint64>>& QueryModel::idList() {
+    if (idList_)
+        growIdList(std::numeric_limits<size_t>::max());
+    return idList_;
+}
+
+void QueryModel::growIdList(size_t size) {
+    while (growIdList_ && idList_ && idList_->size() < size)
+        if (!growIdList_())
+            growIdList_ = nullptr;
 }
 
 void QueryModel::setParam(const QString& name, const Value& value) {
@@ -69,6 +88,8 @@ void QueryModel::open() {
             throw DbError(
                 QStringLiteral("Оператор ждёт список кодов на месте %1, а список не задан.")
                     .arg(IdListMarker));
+        if (idList_)
+            growIdList(1);
         if (!idList_) {
             if (query_.sql() != sql_)
                 query_.setSql(sql_);
@@ -257,6 +278,7 @@ std::vector<Row> QueryModel::readIdChunks(std::exception_ptr& failure) {
     try {
         while (placed.empty()) {
             if (!query_.isOpen()) {
+                growIdList(fillNext_ + 1);
                 if (fillNext_ >= fillIds_->size())
                     break;
                 openNextIdChunk();
@@ -285,6 +307,8 @@ std::vector<Row> QueryModel::readIdChunks(std::exception_ptr& failure) {
         query_.close();
         atEnd_ = true;
     }
+    if (!query_.isOpen())
+        growIdList(fillNext_ + 1);
     if (fillNext_ >= fillIds_->size() && !query_.isOpen())
         atEnd_ = true;
     std::stable_sort(placed.begin(), placed.end(),
@@ -298,6 +322,7 @@ std::vector<Row> QueryModel::readIdChunks(std::exception_ptr& failure) {
 
 void QueryModel::openNextIdChunk() {
     const size_t size = size_t(std::clamp(batchSize_, 1, MaxIdChunk));
+    growIdList(fillNext_ + size);
     const size_t end = std::min(fillIds_->size(), fillNext_ + size);
     chunk_.assign(fillIds_->begin() + std::ptrdiff_t(fillNext_),
                   fillIds_->begin() + std::ptrdiff_t(end));

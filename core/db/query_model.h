@@ -64,7 +64,12 @@ public:
     // An empty list opens with the statement's columns and no rows. The list is shared, not
     // copied, and the IDs are expected to be distinct.
     void setIdList(std::shared_ptr<const std::vector<qint64>> ids);
-    const std::shared_ptr<const std::vector<qint64>>& idList() const { return idList_; }
+    // A list still growing (a search index hands out its hits a screen at a time): `more`
+    // appends the next IDs to the list set (its owner holds it writable) and says whether more
+    // may follow. The fill asks for them as it reaches the end of the list. Set after the list.
+    void setIdListGrowth(std::function<bool()> more);
+    // The whole list: a growing one is grown to its end first.
+    const std::shared_ptr<const std::vector<qint64>>& idList();
     void setParam(const QString& name, const Value& value);
     void clearParams();
 
@@ -110,10 +115,13 @@ private:
     std::vector<Row> readRows(std::exception_ptr& failure);
     std::vector<Row> readIdChunks(std::exception_ptr& failure);
     void openNextIdChunk();
+    // Grows the list of the fill until it holds `size` IDs or ends.
+    void growIdList(size_t size);
     void reportFetchFailure(const DbError& error);
     Query query_;
     QString sql_;
     std::shared_ptr<const std::vector<qint64>> idList_;
+    std::function<bool()> growIdList_;
     // The list of the current fill, and where its next chunk starts.
     std::shared_ptr<const std::vector<qint64>> fillIds_;
     size_t fillNext_ = 0;

@@ -5,6 +5,7 @@
 #include "core/shop/goods_search_index.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,8 +50,8 @@ GoodsStatement SearchIdsStatement(const QString& text) {
     return {IdsSql(part.sql), std::move(part.params), part.sql};
 }
 
-std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
-                                                     const QString& text) {
+std::optional<GoodsStatement> StreamedSearchStatement(Database& db, GoodsSearchIndex& index,
+                                                      const QString& text) {
     if (text.size() > LongestIndexedText)
         return std::nullopt;
     GoodsStatement part = SearchStatement(text);
@@ -59,10 +60,27 @@ std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIn
     Query q(db, "select upper(cast(:Name_param1 as varchar(2000))) from RDB$DATABASE");
     q.setParam("Name_param1", upper);
     const QString engineUpper = q.first().value()[0].toText();
-    std::optional<std::vector<qint64>> ids = index.candidates(engineUpper, upper);
-    if (!ids)
+    std::shared_ptr<GoodsSearchHits> hits = index.hits(engineUpper, upper);
+    if (!hits)
         return std::nullopt;
-    GoodsStatement statement{SearchByIdsSql(), std::move(part.params), part.sql};
-    statement.ids = std::make_shared<const std::vector<qint64>>(std::move(*ids));
+    auto ids = std::make_shared<std::vector<qint64>>();
+    GoodsStatement statement{SearchByIdsSql(), std::move(part.params), part.sql, ids};
+    // A first part about a batch of the grid; later ones larger, for the clerk who scrolls on.
+    statement.moreIds = [ids, hits, most = size_t(256)]() mutable {
+        const bool more = hits->next(*ids, most);
+        most = std::min<size_t>(most * 2, 16384);
+        return more;
+    };
+    return statement;
+}
+
+std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
+                                                     const QString& text) {
+    std::optional<GoodsStatement> statement = StreamedSearchStatement(db, index, text);
+    if (statement) {
+        while (statement->moreIds()) {
+        }
+        statement->moreIds = nullptr;
+    }
     return statement;
 }

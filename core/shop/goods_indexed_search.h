@@ -9,7 +9,11 @@ class GoodsSearchIndex;
 
 // The search (SearchStatement) over the goods the workstation's search index names: their rows
 // are read with the search's own test, in the order the index gives (that of the search), a
-// screen at a time. Nothing for a blank text, which the index does not look for.
+// screen at a time. The list of IDs grows as the grid reads it (`moreIds`): the first screen
+// waits for its own hits only. Nothing for a blank text, which the index does not look for.
+std::optional<GoodsStatement> StreamedSearchStatement(Database& db, GoodsSearchIndex& index,
+                                                      const QString& text);
+// The same with the whole list of IDs at once.
 std::optional<GoodsStatement> IndexedSearchStatement(Database& db, GoodsSearchIndex& index,
                                                      const QString& text);
 

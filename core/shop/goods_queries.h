@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,8 @@ struct GoodsStatement {
     // Goods IDs in the order the list shows them: `sql` then reads the rows of some of them
     // at a time, with QueryModel::IdListMarker where they go. Empty: an ordinary statement.
     std::shared_ptr<const std::vector<qint64>> ids = {};
+    // With `ids`: a list still growing, see QueryModel::setIdListGrowth. Empty: `ids` is whole.
+    std::function<bool()> moreIds = {};
 };
 
 // The first entry of the warehouse list: goods of every warehouse.

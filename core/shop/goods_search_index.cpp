@@ -2,19 +2,25 @@
 
 #include "core/db/db_error.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <filesystem>
+#include <limits>
+#include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
 // Bumped whenever what the file holds changes: an index of another format is rebuilt.
-const char* const Format = "3";
+const char* const Format = "4";
 
 // Each goods row is indexed under a key that sorts as the search sorts: the place of its
 // upper-cased name among all names in the high half, the ID in the low half. The full-text
@@ -29,7 +35,17 @@ const char* const Tables =
     // The texts stay in `bodies`; the index holds only which goods hold each trigram (no
     // positions: a text is looked for as all of its trigrams, and the database confirms).
     "create virtual table fts using fts5(body, tokenize = 'trigram case_sensitive 1', "
-    "detail = none, content = 'bodies', content_rowid = 'rowkey');";
+    "detail = none, content = 'bodies', content_rowid = 'rowkey');"
+    // Texts of one or two letters have no trigram: the rows are cut into blocks of neighbouring
+    // keys, and each block notes every letter and pair of letters its texts hold, so that such a
+    // search reads only the blocks that may hold its text (a pair found nowhere reads none). A
+    // block holds the keys from its first one to the next block's first one.
+    "create table blocks(firstkey integer primary key);"
+    "create table grams(gram text not null, block integer not null, primary key(gram, block)) "
+    "without rowid;";
+
+// Rows of one block when the index is built (rows added later join the block of their key).
+constexpr int BlockRows = 1024;
 
 constexpr qint64 PlaceLimit = qint64(1) << 31; // places are below it; a NULL name has place 0
 
@@ -101,9 +117,65 @@ void Exec(sqlite3* db, const char* sql) {
     }
 }
 
-sqlite3* OpenFile(const QString& file, int flags) {
+// The temporary files of a build (the staging rows, sorts too large for memory: a few hundred MB
+// for a million goods) are made in the index's own folder rather than the system's temporary one,
+// which may be small, shared or kept in memory. SQLite has no temporary folder per connection, so
+// the building connection opens its files through a thin layer over the system's one that names
+// each temporary file in the folder its thread is building in. SQLite deletes such a file as soon
+// as it is open, so nothing is left behind even when the program is killed mid-build.
+struct BuildTempFolder {
+    QByteArray folder;
+    std::deque<QByteArray> names; // each must live until its file is closed
+};
+std::atomic<qint64> buildTempFiles{0}; // names are unique in the process
+thread_local BuildTempFolder* buildTempFolder = nullptr;
+sqlite3_vfs* systemVfs = nullptr;
+
+int OpenInBuildFolder(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
+                      int* outFlags) {
+    if (!name && buildTempFolder) {
+        BuildTempFolder& temp = *buildTempFolder;
+        QByteArray path = temp.folder + "/.index-temp-" +
+                          QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+                          QByteArray::number(buildTempFiles++);
+        path.append('\0'); // a generated name ends in two zero bytes
+        temp.names.push_back(path);
+        name = temp.names.back().constData();
+    }
+    return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+}
+
+const char* BuildVfs() {
+    static std::once_flag once;
+    static sqlite3_vfs vfs;
+    std::call_once(once, [] {
+        systemVfs = sqlite3_vfs_find(nullptr);
+        vfs = *systemVfs;
+        vfs.zName = "korvex-index-build";
+        vfs.xOpen = OpenInBuildFolder;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return vfs.zName;
+}
+
+// Sends the temporary files of this thread's SQLite work into `folder` while it lives.
+class TempFilesIn {
+public:
+    explicit TempFilesIn(const QString& folder) {
+        temp_.folder = QFile::encodeName(folder);
+        buildTempFolder = &temp_;
+    }
+    ~TempFilesIn() { buildTempFolder = nullptr; }
+    TempFilesIn(const TempFilesIn&) = delete;
+    TempFilesIn& operator=(const TempFilesIn&) = delete;
+
+private:
+    BuildTempFolder temp_;
+};
+
+sqlite3* OpenFile(const QString& file, int flags, const char* vfs = nullptr) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, vfs) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "SQLite";
         sqlite3_close(db);
         throw std::runtime_error(message);
@@ -135,6 +207,57 @@ void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, q
     fts.bind(1, rowKey);
     fts.bind(2, std::optional<QString>(body));
     fts.run();
+}
+
+// Every letter and every pair of letters in a row of `body`, as UCS-4 codes: the first letter in
+// the high half, the second in the low one (or, for a letter alone, a code no letter has).
+constexpr quint64 NoSecondLetter = 0xFFFFFFFF;
+
+void AddShortGrams(const QString& body, std::unordered_set<quint64>& grams) {
+    const QList<uint> text = body.toUcs4();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        grams.insert(quint64(text[i]) << 32 | NoSecondLetter);
+        if (i + 1 < text.size())
+            grams.insert(quint64(text[i]) << 32 | text[i + 1]);
+    }
+}
+
+QString ShortGramText(quint64 gram) {
+    const char32_t letters[2] = {char32_t(gram >> 32), char32_t(gram & NoSecondLetter)};
+    return QString::fromUcs4(letters, (gram & NoSecondLetter) == NoSecondLetter ? 1 : 2);
+}
+
+void WriteShortGrams(Statement& add, qint64 block, const std::unordered_set<quint64>& grams) {
+    for (quint64 gram : grams) {
+        add.bind(1, std::optional<QString>(ShortGramText(gram)));
+        add.bind(2, block);
+        add.run();
+    }
+}
+
+// The blocks of the rows in key order, with the letters and pairs each holds.
+void BuildShortGrams(sqlite3* db) {
+    Statement rows(db, "select rowkey, body from bodies order by rowkey");
+    Statement block(db, "insert into blocks(firstkey) values (?)");
+    Statement add(db, "insert into grams(gram, block) values (?, ?)");
+    std::unordered_set<quint64> grams;
+    qint64 first = std::numeric_limits<qint64>::min(); // the first block takes every lower key
+    int count = 0;
+    while (rows.step()) {
+        if (count == BlockRows) {
+            block.bind(1, first);
+            block.run();
+            WriteShortGrams(add, first, grams);
+            grams.clear();
+            first = rows.integer(0);
+            count = 0;
+        }
+        AddShortGrams(rows.text(1), grams);
+        ++count;
+    }
+    block.bind(1, first);
+    block.run();
+    WriteShortGrams(add, first, grams);
 }
 
 // "Every trigram of the text": each in quotes (a quote inside doubled), joined by AND.
@@ -199,7 +322,8 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     QDir().mkpath(QFileInfo(file).absolutePath());
     const QString building = file + QStringLiteral(".building");
     QFile::remove(building);
-    sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const TempFilesIn temporaries(QFileInfo(file).absolutePath()); // closed before it ends
+    sqlite3* out = OpenFile(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BuildVfs());
     // The long statements of the last steps end early too when asked to stop.
     if (stop)
         sqlite3_progress_handler(
@@ -254,6 +378,7 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
             Exec(out, "drop table staging");
             report(total * 9 / 10);
             Exec(out, "insert into fts(fts) values ('rebuild')");
+            BuildShortGrams(out);
             SetMeta(out, "format", QString::fromLatin1(Format));
             SetMeta(out, "created", CreatedText(mark));
             SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
@@ -343,15 +468,31 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
         Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
         Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
         Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
-        for (const SearchRow& row : rows)
-            InsertRow(goods, bodies, fts, row.id, RowKey(placeOf(row.nameKey), row.id), row.barcode,
-                      row.body);
+        for (const SearchRow& row : rows) {
+            const qint64 rowKey = RowKey(placeOf(row.nameKey), row.id);
+            InsertRow(goods, bodies, fts, row.id, rowKey, row.barcode, row.body);
+            addShortGrams(rowKey, row.body);
+        }
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
         exec("commit");
     } catch (...) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// A row added after the build: its letters and pairs join those of the block of its key. Those
+// of a row deleted or changed stay: the block is only read for nothing.
+void GoodsSearchIndex::addShortGrams(qint64 rowKey, const QString& body) {
+    Statement block(db_, "select max(firstkey) from blocks where firstkey <= ?");
+    block.bind(1, rowKey);
+    if (!block.step() || block.isNull(0))
+        return; // none: the index is built with a block of the lowest key
+    const qint64 first = block.integer(0);
+    std::unordered_set<quint64> grams;
+    AddShortGrams(body, grams);
+    Statement add(db_, "insert or ignore into grams(gram, block) values (?, ?)");
+    WriteShortGrams(add, first, grams);
 }
 
 // The place of a name; a new name takes the middle of the gap between its neighbours.
@@ -382,34 +523,146 @@ qint64 GoodsSearchIndex::placeOf(const std::optional<QString>& nameKey) {
 
 std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,
                                                                 const QString& barcode) {
-    const QString trimmed = upperText.trimmed();
-    if (trimmed.isEmpty())
+    std::unique_ptr<GoodsSearchHits> found = hits(upperText, barcode);
+    if (!found)
         return std::nullopt;
-    const QList<uint> text = trimmed.toUcs4();
-    std::vector<qint64> keys;
-    {
-        // Without a trigram to look up, every text is read: still far quicker than the database
-        // reading every goods row. Either way the keys come in their order.
-        Statement q(db_, text.size() < 3
-                             ? "select rowkey from bodies where instr(body, ?) > 0 order by rowkey"
-                             : "select rowid from fts where fts match ? order by rowid");
-        q.bind(1, std::optional<QString>(text.size() < 3 ? trimmed : TrigramQuery(text)));
-        while (q.step())
-            keys.push_back(q.integer(0));
+    std::vector<qint64> ids;
+    while (found->next(ids, 65536)) {
     }
-    Statement byBarcode(db_, "select rowkey from goods where barcode = ?");
+    return ids;
+}
+
+std::unique_ptr<GoodsSearchHits> GoodsSearchIndex::hits(const QString& upperText,
+                                                        const QString& barcode) {
+    if (upperText.trimmed().isEmpty())
+        return nullptr;
+    const char* file = sqlite3_db_filename(db_, "main");
+    sqlite3* handle = OpenFile(QFile::decodeName(file), SQLITE_OPEN_READWRITE);
+    try {
+        return std::unique_ptr<GoodsSearchHits>(new GoodsSearchHits(handle, upperText, barcode));
+    } catch (...) {
+        sqlite3_close(handle);
+        throw;
+    }
+}
+
+GoodsSearchHits::GoodsSearchHits(sqlite3* handle, const QString& upperText, const QString& barcode)
+    : db_(handle), after_(std::numeric_limits<qint64>::min()) {
+    const QString trimmed = upperText.trimmed();
+    const QList<uint> text = trimmed.toUcs4();
+    // Hits come in key order, each text looked at in the index (a few hundred bytes a row).
+    // With a trigram to look up, only rows holding all of the text's trigrams are looked at;
+    // without one, the rows of the blocks holding the letter or pair.
+    trigrams_ = text.size() >= 3;
+    if (sqlite3_prepare_v2(db_,
+                           trigrams_
+                               ? "select rowid from fts where fts match :match and rowid > "
+                                 ":after and instr(body, :text) > 0 order by rowid limit :most"
+                               : "select rowkey from bodies where rowkey > :after and rowkey <= "
+                                 ":last and instr(body, :text) > 0 order by rowkey limit :most",
+                           -1, &query_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    auto bindText = [&](const char* name, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(query_, sqlite3_bind_parameter_index(query_, name), utf8.constData(),
+                          int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    if (trigrams_)
+        bindText(":match", TrigramQuery(text));
+    bindText(":text", trimmed);
+    text_ = trimmed;
+    Statement byBarcode(db_, "select rowkey from goods where barcode = ? order by rowkey");
     byBarcode.bind(1, std::optional<QString>(WithoutTrailingBlanks(barcode)));
-    while (byBarcode.step()) {
-        const qint64 key = byBarcode.integer(0);
+    while (byBarcode.step())
+        barcodeKeys_.push_back(byBarcode.integer(0));
+    version_ = dataVersion();
+}
+
+GoodsSearchHits::~GoodsSearchHits() {
+    sqlite3_finalize(query_);
+    sqlite3_close(db_);
+}
+
+qint64 GoodsSearchHits::dataVersion() {
+    Statement version(db_, "pragma data_version");
+    return version.step() ? version.integer(0) : 0;
+}
+
+// The keys of the hits after `after` and up to `last`, at most `most` of them, appended to `keys`.
+void GoodsSearchHits::readKeys(std::vector<qint64>& keys, qint64 after, qint64 last, size_t most) {
+    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":after"), after);
+    if (!trigrams_)
+        sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":last"), last);
+    sqlite3_bind_int64(query_, sqlite3_bind_parameter_index(query_, ":most"), qint64(most));
+    int rc;
+    while ((rc = sqlite3_step(query_)) == SQLITE_ROW)
+        keys.push_back(sqlite3_column_int64(query_, 0));
+    // Reset, the statement holds no reading of the file between parts.
+    sqlite3_reset(query_);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
+// The next hits of a text without a trigram, block by block of those holding it; the last key
+// looked at (the largest there is once every block was read).
+qint64 GoodsSearchHits::readShortText(std::vector<qint64>& keys, size_t most) {
+    constexpr qint64 End = std::numeric_limits<qint64>::max();
+    qint64 looked = after_;
+    while (keys.size() < most && looked != End) {
+        Statement current(db_, "select max(firstkey) from blocks where firstkey <= ?");
+        current.bind(1, looked + 1);
+        const qint64 from = current.step() && !current.isNull(0)
+                                ? current.integer(0)
+                                : std::numeric_limits<qint64>::min();
+        Statement holding(db_, "select min(block) from grams where gram = ? and block >= ?");
+        holding.bind(1, std::optional<QString>(text_));
+        holding.bind(2, from);
+        if (!holding.step() || holding.isNull(0))
+            return End;
+        const qint64 block = holding.integer(0);
+        Statement next(db_, "select min(firstkey) from blocks where firstkey > ?");
+        next.bind(1, block);
+        const qint64 last = next.step() && !next.isNull(0) ? next.integer(0) - 1 : End;
+        const size_t before = keys.size();
+        const size_t left = most - before;
+        readKeys(keys, block > looked ? block - 1 : looked, last, left);
+        if (keys.size() - before == left)
+            return keys.back();
+        looked = last;
+    }
+    return looked;
+}
+
+bool GoodsSearchHits::next(std::vector<qint64>& ids, size_t most) {
+    if (ended_)
+        return false;
+    most = std::max<size_t>(most, 1);
+    std::vector<qint64> keys;
+    keys.reserve(std::min<size_t>(most, 65536));
+    qint64 upTo;
+    if (trigrams_) {
+        readKeys(keys, after_, 0, most);
+        upTo = keys.size() < most ? std::numeric_limits<qint64>::max() : keys.back();
+    } else {
+        upTo = readShortText(keys, most);
+    }
+    ended_ = upTo == std::numeric_limits<qint64>::max();
+    for (qint64 key : barcodeKeys_) {
+        if (key <= after_ || key > upTo)
+            continue;
         const auto at = std::lower_bound(keys.begin(), keys.end(), key);
         if (at == keys.end() || *at != key)
             keys.insert(at, key);
     }
-    std::vector<qint64> ids;
-    ids.reserve(keys.size());
-    for (qint64 key : keys)
-        ids.push_back(IdOfRowKey(key));
-    return ids;
+    after_ = upTo;
+    if (!given_ && dataVersion() != version_)
+        given_ = std::make_unique<std::unordered_set<qint64>>(ids.begin(), ids.end());
+    for (qint64 key : keys) {
+        const qint64 id = IdOfRowKey(key);
+        if (!given_ || given_->insert(id).second)
+            ids.push_back(id);
+    }
+    return !ended_;
 }
 
 void GoodsSearchIndex::exec(const char* sql) {

@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class Database;
+class GoodsSearchHits;
 
 // A workstation's own index of the goods search: every trigram (three characters in a row) of
 // the texts the search looks into, kept in a file beside the settings (SQLite's full-text index
@@ -48,6 +51,8 @@ public:
     // whose barcode is `barcode`, ordered as "order by upper(ZNAME)" orders them (ties by ID).
     // Nothing when `upperText` is blank.
     std::optional<std::vector<qint64>> candidates(const QString& upperText, const QString& barcode);
+    // The same goods handed out a part at a time (see GoodsSearchHits); nothing for a blank text.
+    std::unique_ptr<GoodsSearchHits> hits(const QString& upperText, const QString& barcode);
 
     // Goods rows in the index.
     qint64 goodsCount() const;
@@ -62,8 +67,46 @@ private:
                const SearchLogMark& mark);
     QString meta(const char* key);
     qint64 placeOf(const std::optional<QString>& nameKey);
+    void addShortGrams(qint64 rowKey, const QString& body);
 
     sqlite3* db_;
+};
+
+// The goods an index names for one search, handed out in the search's order a part at a time:
+// the first screen needs the first few dozen of them, not all of a hundred thousand. Each text
+// of a goods row is looked at in the index itself, so what it hands out is (but for blanks
+// around the text and letters the engine upper-cases otherwise) what the search finds; the
+// search's own test still decides. It reads the index file through a connection of its own,
+// held between parts by nothing but the last key handed out, so the index may be caught up
+// meanwhile: a goods row moved past that key by a change comes once, at its new place.
+class GoodsSearchHits {
+public:
+    ~GoodsSearchHits();
+    GoodsSearchHits(const GoodsSearchHits&) = delete;
+    GoodsSearchHits& operator=(const GoodsSearchHits&) = delete;
+
+    // Appends the next goods IDs (about `most` of them) to `ids`, the list handed out so far;
+    // false once the last of them is handed out. Throws std::runtime_error when the index
+    // cannot be read.
+    bool next(std::vector<qint64>& ids, size_t most);
+
+private:
+    friend class GoodsSearchIndex;
+    GoodsSearchHits(sqlite3* handle, const QString& upperText, const QString& barcode);
+    qint64 dataVersion();
+    void readKeys(std::vector<qint64>& keys, qint64 after, qint64 last, size_t most);
+    qint64 readShortText(std::vector<qint64>& keys, size_t most);
+
+    sqlite3* db_;
+    sqlite3_stmt* query_ = nullptr;
+    bool trigrams_ = false;
+    QString text_;
+    std::vector<qint64> barcodeKeys_; // keys of the goods whose barcode is the text, in order
+    qint64 after_;                    // the keys up to this one are handed out
+    bool ended_ = false;
+    qint64 version_ = 0; // of the index when the first part was read
+    // The IDs handed out, once the index changed between parts (a row may then come twice).
+    std::unique_ptr<std::unordered_set<qint64>> given_;
 };
 
 // Where this workstation keeps the index of the database at `connectionString`.

@@ -305,7 +305,8 @@ private:
 
     bool FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                    bool keepCurrent, const QString& sortSql,
-                   const std::shared_ptr<const std::vector<qint64>>& ids = {});
+                   const std::shared_ptr<const std::vector<qint64>>& ids = {},
+                   const std::function<bool()>& moreIds = {});
     void LoadGroupTree(); // throws DbError
     // Reads the names of a subgroup the tree left for later, when the clerk opens it.
     void OpenTreeSubgroup(QTreeWidgetItem* item);

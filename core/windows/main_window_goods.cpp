@@ -58,8 +58,8 @@ void MakeFirstRowCurrent(QTableView* grid) {
 
 bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitle) {
     return FillGoods(statement.sql, &statement.params, errorTitle, false,
-                     statement.sortSql.isEmpty() ? statement.sql : statement.sortSql,
-                     statement.ids);
+                     statement.sortSql.isEmpty() ? statement.sql : statement.sortSql, statement.ids,
+                     statement.moreIds);
 }
 
 // Every filling command: the picture back to "no photo", the goods list reopened on the new
@@ -68,7 +68,8 @@ bool TForm1::FillGoods(const GoodsStatement& statement, const QString& errorTitl
 // on its first row; a refill of the same list (`keepCurrent`) keeps the clerk's item.
 bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& errorTitle,
                        bool keepCurrent, const QString& sortSql,
-                       const std::shared_ptr<const std::vector<qint64>>& ids) {
+                       const std::shared_ptr<const std::vector<qint64>>& ids,
+                       const std::function<bool()>& moreIds) {
     BusyCursor busy;
     LoadNoPhoto();
     ZeroStockMark->setMarking(ReadConfig("GraphNull") == "1");
@@ -81,6 +82,8 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
         query.close();
         query.setSql(sql);
         query.setIdList(ids);
+        if (moreIds)
+            query.setIdListGrowth(moreIds);
         if (params) {
             goodsParams_ = *params;
             query.clearParams();
@@ -276,19 +279,19 @@ void TForm1::SpeedButton19Click() {
         ShowInfo("Информация", "Ничего не найдено");
 }
 
-// The workstation's search index names the goods that can hold the text, in the search's order,
-// and only those are read, a screen at a time (a blank text walks the name index in order
-// instead). Without the index (still being built, or a database without the log it follows), a
-// scanned barcode or a typed code is on screen at once through their indexes, and the search of
-// every column, which reads every goods row, runs on a connection of its own while the clerk
-// may stop it. Nothing when the clerk stopped it.
+// The workstation's search index names the goods that hold the text, in the search's order, a
+// screen at a time as the grid reads them, and only those goods are read (a blank text walks the
+// name index in order instead). Without the index (still being built, or a database without the log
+// it follows), a scanned barcode or a typed code is on screen at once through their indexes, and
+// the search of every column, which reads every goods row, runs on a connection of its own while
+// the clerk may stop it. Nothing when the clerk stopped it.
 std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
     {
         BusyCursor busy;
         if (GoodsSearchIndex* index = dm().SearchIndex.ready()) {
             try {
                 if (std::optional<GoodsStatement> indexed =
-                        IndexedSearchStatement(dm().IBDatabase1, *index, text))
+                        StreamedSearchStatement(dm().IBDatabase1, *index, text))
                     return indexed;
                 return FirstScreenSearchStatement(text);
             } catch (const DbError&) {

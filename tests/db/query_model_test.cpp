@@ -333,6 +333,34 @@ TEST_F(IdListTest, FetchAllReadsTheWholeList) {
     EXPECT_EQ(shown(), (std::vector<int>{0, 3, 6, 9, 12, 15, 18, 2, 5}));
 }
 
+// A list that grows as it is read: it is asked for more only as the fill reaches its end, parts
+// without rows are gone through, the view sees the rows in the list's order, and idList() gives
+// the whole list (a sort needs it) without the rows shown changing.
+TEST_F(IdListTest, AGrowingListIsAskedForMoreOnlyAsTheFillReachesItsEnd) {
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const std::vector<std::vector<int>> parts = {{}, {1, 4}, {7}, {0, 10}, {13, 3}, {6, 9}, {12}};
+    auto list = std::make_shared<std::vector<qint64>>();
+    size_t asked = 0;
+    model.setSql("select * from MAINLIST where ID in (" + QueryModel::IdListMarker +
+                 ") and ZCOUNT <> 1");
+    model.setIdList(list);
+    model.setIdListGrowth([&] {
+        const auto part = listOf(parts[asked]);
+        list->insert(list->end(), part->begin(), part->end());
+        return ++asked < parts.size();
+    });
+    model.open();
+    EXPECT_EQ(shown(), (std::vector<int>{0})) << "parts without rows gone through";
+    EXPECT_EQ(asked, 5u) << "no further than the first batch needs";
+    EXPECT_TRUE(model.canFetchMore());
+    EXPECT_EQ(model.idList()->size(), 10u) << "the whole list";
+    EXPECT_EQ(asked, parts.size());
+    EXPECT_EQ(shown(), (std::vector<int>{0}));
+    model.fetchAll();
+    EXPECT_EQ(shown(), (std::vector<int>{0, 3, 6, 9, 12}));
+    EXPECT_FALSE(model.canFetchMore());
+}
+
 // Firebird 3 takes at most 1 500 values in an IN list; a long list goes in chunks of 1 000.
 TEST_F(IdListTest, AChunkNeverExceedsAThousandIds) {
     fill(1480);

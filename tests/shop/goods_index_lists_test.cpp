@@ -12,6 +12,7 @@
 #include "core/shop/goods_search_index.h"
 #include "core/shop/goods_tree.h"
 #include "db_fixture.h"
+#include "tools/demo_catalogue.h"
 
 #include <algorithm>
 #include <map>
@@ -247,6 +248,8 @@ Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& 
     model.setBatchSize(7);
     model.setSql(statement.sql);
     model.setIdList(statement.ids);
+    if (statement.moreIds)
+        model.setIdListGrowth(statement.moreIds);
     for (const auto& [name, value] : statement.params)
         model.setParam(name, value);
     model.open();
@@ -294,8 +297,18 @@ const char* const SearchTexts[] = {
     "\"ab",
     "ab",
     "а",
+    "А",
+    "k",
+    "м",
+    "ё",
+    "2",
     "b c",
     "Свеча з",
+    "масло моторное",
+    "полка 1",
+    "фильтр масляный",
+    "зажигания",
+    "ЛКА",
     " ",
 };
 
@@ -450,20 +463,29 @@ protected:
         for (const QString& text : texts) {
             SCOPED_TRACE("indexed search [" + text.toStdString() + "]");
             const std::optional<GoodsStatement> indexed = IndexedSearchStatement(db, index, text);
+            const std::optional<GoodsStatement> streamed = StreamedSearchStatement(db, index, text);
             if (text.trimmed().isEmpty()) {
                 EXPECT_FALSE(indexed) << "nothing to look for";
+                EXPECT_FALSE(streamed);
                 continue;
             }
             ASSERT_TRUE(indexed);
+            ASSERT_TRUE(streamed);
+            EXPECT_FALSE(indexed->moreIds) << "whole";
             EXPECT_EQ(indexed->sortSql, SearchStatement(text).sql);
+            EXPECT_EQ(streamed->sortSql, SearchStatement(text).sql);
             const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
             const Listing found = ListByIds(db, *indexed, "ZNAME");
             EXPECT_EQ(found.keys, whole.keys);
             EXPECT_EQ(found.rows, whole.rows);
-            // The index narrows the search: all but a few of the goods it names are hits (blanks
-            // around a text are left out of what it looks for, and may name many more).
+            const Listing grown = ListByIds(db, *streamed, "ZNAME");
+            EXPECT_EQ(grown.keys, whole.keys) << "read as the list grows";
+            EXPECT_EQ(grown.rows, whole.rows);
+            EXPECT_EQ(*streamed->ids, *indexed->ids);
+            // The index names the search's goods: those it names are hits, but for blanks
+            // around a text, which it leaves out of what it looks for.
             if (text == text.trimmed()) {
-                EXPECT_LE(indexed->ids->size(), whole.rows.size() * 2 + 2);
+                EXPECT_EQ(indexed->ids->size(), whole.rows.size());
             }
         }
     }
@@ -500,6 +522,58 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, GoodsIndexListsTest,
                                  .toStdString();
                          });
 
+// The search through the index on a catalogue like a shop's (long shared words, codes in the
+// makers' styles, shelves, notes naming cars, analogues), for every kind of text a clerk types:
+// the same rows in the same order as the search statement, whole and as the grid grows the list.
+class GoodsSearchOnAShopsCatalogueTest : public DbTest {
+protected:
+    Template databaseTemplate() const override { return Template::Schema; }
+};
+
+TEST_F(GoodsSearchOnAShopsCatalogueTest, TheIndexGivesTheSearchsRowsForEveryKindOfText) {
+    GenerateDemoCatalogue(db, 1500, 31);
+    ASSERT_TRUE(EnsureGoodsSearchLog(db));
+    const QString file = dir.filePath("search/goods.index");
+    ASSERT_TRUE(GoodsSearchIndex::build(db, file));
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(file);
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(index->catchUp(db));
+    QStringList texts = {"фильтр",
+                         "Фильтр масляный",
+                         "octavia a5",
+                         "полка а",
+                         "применимость",
+                         "а",
+                         "k",
+                         "ab",
+                         "1.9 tdi",
+                         "ъъ",
+                         "жжжщ",
+                         "2",
+                         "-",
+                         "skoda",
+                         "Полка Б-1"};
+    Query some(db,
+               "select first 2 skip 700 ZCODE, ZSHTRIHCODE, ZANALOGI from MAINLIST order by ID");
+    for (const Row& row : some.fetchAll())
+        texts << row[0].toText().toLower() << row[1].toText() << row[2].toText().section(',', 0, 0);
+    int found = 0;
+    texts.removeIf([](const QString& text) { return text.trimmed().isEmpty(); });
+    for (const QString& text : texts) {
+        SCOPED_TRACE("search [" + text.toStdString() + "]");
+        const Listing whole = List(db, SearchStatement(text), "ZNAME", true);
+        const std::optional<GoodsStatement> streamed = StreamedSearchStatement(db, *index, text);
+        ASSERT_TRUE(streamed);
+        const Listing grown = ListByIds(db, *streamed, "ZNAME");
+        EXPECT_EQ(grown.keys, whole.keys);
+        EXPECT_EQ(grown.rows, whole.rows);
+        EXPECT_EQ(streamed->ids->size(), whole.rows.size()) << "no goods named that are no hit";
+        found += whole.rows.empty() ? 0 : 1;
+    }
+    EXPECT_GE(found, texts.size() - 3) << "texts a shop's catalogue holds";
+}
+
+using GoodsTreeIndexTest = DbTest;
 using GoodsTreeIndexTest = DbTest;
 
 TEST_F(GoodsTreeIndexTest, AnOlderDatabaseGetsTheIndexAndIsReadTheOldWayUntilThen) {

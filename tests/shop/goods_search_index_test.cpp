@@ -3,14 +3,19 @@
 // index of another database, and the background build.
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_search_index.h"
 #include "core/shop/goods_search_log.h"
 #include "core/shop/goods_search_service.h"
 #include "db_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +147,104 @@ TEST_F(GoodsSearchIndexTest, NewNamesKeepTheOrderUntilTheIndexMustBeRebuilt) {
     EXPECT_TRUE(rebuilt) << "one gap holds only so many names";
 }
 
+// The hits of a search handed out a part at a time make the whole list in order, the goods found
+// by their barcode among them, whatever the size of the parts; and when the index catches up
+// between two parts, a goods row renamed past the parts already handed out comes only once.
+TEST_F(GoodsSearchIndexTest, HitsInPartsMakeTheWholeListAlsoWhenTheIndexChangesBetweenThem) {
+    for (int i = 0; i < 30; ++i)
+        AddGoods(db, QStringLiteral("K-%1").arg(i),
+                 QStringLiteral("Фара %1").arg((i * 17) % 30, 2, 10, QChar('0')),
+                 i % 7 == 0 ? QStringLiteral("ФАРА") : QString());
+    const qint64 lamp = AddGoods(db, "L-1", "Лампа", "ФАРА");
+    AddGoods(db, "L-2", "Лампа H7");
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    ASSERT_TRUE(index->catchUp(db));
+    const std::optional<std::vector<qint64>> whole = index->candidates("ФАРА", "ФАРА");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), 31u);
+    EXPECT_NE(std::find(whole->begin(), whole->end(), lamp), whole->end()) << "by its barcode";
+    for (const size_t part : {size_t(1), size_t(2), size_t(7), size_t(100)}) {
+        SCOPED_TRACE(part);
+        std::unique_ptr<GoodsSearchHits> hits = index->hits("ФАРА", "ФАРА");
+        ASSERT_TRUE(hits);
+        std::vector<qint64> ids;
+        int parts = 1;
+        while (hits->next(ids, part))
+            ++parts;
+        EXPECT_EQ(ids, *whole);
+        EXPECT_GE(parts, int(whole->size() / part));
+        EXPECT_FALSE(hits->next(ids, part)) << "nothing after the end";
+    }
+    for (const char* blank : {"", "  "})
+        EXPECT_FALSE(index->hits(blank, blank));
+
+    std::unique_ptr<GoodsSearchHits> hits = index->hits("ФАРА", "ФАРА");
+    std::vector<qint64> ids;
+    ASSERT_TRUE(hits->next(ids, 5));
+    db.execute(QStringLiteral("update MAINLIST set ZNAME = 'Фара 99' where ID = %1").arg(ids[0]));
+    const qint64 added = AddGoods(db, "K-new", "Фара 15а");
+    ASSERT_TRUE(index->catchUp(db));
+    while (hits->next(ids, 5)) {
+    }
+    std::vector<qint64> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each once";
+    EXPECT_EQ(ids.size(), whole->size() + 1);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), added), ids.end());
+}
+
+// A letter or two has no trigram: the index reads only the blocks of rows that hold it. Letters
+// in a few rows spread over many blocks, in none, in the last row only, and in rows added after
+// the build (which join the block of their key) are all found as the search finds them.
+TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
+    {
+        Transaction tx(db, TxKind::Write);
+        Query add(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZAUTO) values (next value for "
+                      "GEN_MAINLIST_ID, :c, :n, :a)");
+        for (int i = 0; i < 4000; ++i) {
+            add.setParam("c", QStringLiteral("K-%1").arg(i));
+            add.setParam("n",
+                         QStringLiteral("Фильтр %1").arg((i * 7919) % 4000, 4, 10, QChar('0')));
+            add.setParam("a", i % 613 == 0 ? Value(QStringLiteral("Яма")) : Value());
+            add.execute(&tx);
+        }
+        add.setParam("c", QStringLiteral("K-last"));
+        add.setParam("n", QStringLiteral("Фильтр 9999 ж"));
+        add.setParam("a", Value());
+        add.execute(&tx);
+        tx.commit();
+    }
+    std::unique_ptr<GoodsSearchIndex> index = built();
+    ASSERT_TRUE(index->catchUp(db));
+    const qint64 added = AddGoods(db, "K-new", "Фильтр 2000 юю");
+    ASSERT_TRUE(index->catchUp(db));
+    auto searched = [&](const QString& text) {
+        std::vector<qint64> ids;
+        const GoodsStatement search = SearchIdsStatement(text);
+        Query q(db, search.sql);
+        q.setParams(search.params);
+        for (q.open(); q.next();)
+            ids.push_back(q.row()[0].toText().toLongLong());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (const char* typed : {"я", "ям", "ж", "ъы", "юю", "ю", "7", "-1"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromUtf8(typed);
+        for (const size_t part : {size_t(1), size_t(5), size_t(100000)}) {
+            std::unique_ptr<GoodsSearchHits> hits = index->hits(text.toUpper(), text);
+            ASSERT_TRUE(hits);
+            std::vector<qint64> ids;
+            while (hits->next(ids, part)) {
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids, searched(text)) << "parts of " << part;
+        }
+    }
+    EXPECT_EQ(searched("юю"), std::vector<qint64>{added});
+    EXPECT_EQ(searched("я").size(), 7u);
+}
+
 TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
     AddGoods(db, "K-1", "Свеча зажигания");
     std::unique_ptr<GoodsSearchIndex> index = built();
@@ -239,6 +342,76 @@ TEST_F(GoodsSearchIndexTest, AStoppedBuildLeavesTheIndexAsItWas) {
         EXPECT_EQ(after.readAll(), before);
         EXPECT_FALSE(QFile::exists(file() + ".building"));
     }
+}
+
+// Names of the files made in a folder since the watch began.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    }
+    ~FolderWatch() { close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    QStringList made() {
+        QStringList names;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    names << QFile::decodeName(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+// A million goods need a few hundred MB of SQLite's temporary files to build the index: they are
+// made in the index's own folder, not in the system's temporary one, and gone after the build.
+TEST_F(GoodsSearchIndexTest, ABuildKeepsItsTemporaryFilesInTheIndexFolder) {
+    {
+        // Several MB of searched texts, more than SQLite keeps in memory: the build's staging
+        // rows and its sorts go to files.
+        Transaction tx(db, TxKind::Write);
+        Query add(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZPRIMECHANIE, ZANALOGI) values "
+                      "(next value for GEN_MAINLIST_ID, :c, :n, :p, :a)");
+        for (int i = 0; i < 2000; ++i) {
+            add.setParam("c", QStringLiteral("K-%1").arg(i));
+            add.setParam("n", QStringLiteral("Фильтр %1").arg((i * 7919) % 2000));
+            add.setParam("p", QString(290, QChar(u'ж' + i % 20)));
+            add.setParam("a", QStringLiteral("аналог %1 ").arg(i).repeated(30).left(490));
+            add.execute(&tx);
+        }
+        tx.commit();
+    }
+    QTemporaryDir systemTemp;
+    ASSERT_TRUE(systemTemp.isValid());
+    // Where SQLite puts temporary files it is not told otherwise about.
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(systemTemp.path()).data());
+    QDir().mkpath(QFileInfo(file()).absolutePath());
+    FolderWatch system(systemTemp.path());
+    FolderWatch own(QFileInfo(file()).absolutePath());
+    const bool built = GoodsSearchIndex::build(db, file());
+    sqlite3_free(sqlite3_temp_directory);
+    sqlite3_temp_directory = nullptr;
+    ASSERT_TRUE(built);
+    EXPECT_EQ(system.made().join(", ").toStdString(), "")
+        << "nothing in the system's temporary folder";
+    const QStringList made = own.made();
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const QString& name) {
+        return name.startsWith(".index-temp-");
+    })) << made.join(", ").toStdString();
+    EXPECT_EQ(
+        QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{QFileInfo(file()).fileName()})
+        << "cleaned after the build";
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(file());
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->goodsCount(), 2000);
 }
 
 TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDatabase) {
