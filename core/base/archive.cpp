@@ -12,7 +12,11 @@
 
 namespace {
 
-constexpr qint64 chunkSize = 256 * 1024;
+// Large pieces: fewer reads and writes of a file of a gigabyte, and zlib works on long runs.
+constexpr qint64 chunkSize = 4 * 1024 * 1024;
+// The quickest level of zlib: a database file's empty and repeated pages pack well at any level,
+// and the levels above cost several times the time for a few percent.
+constexpr int packLevel = 1;
 constexpr qint64 maxLength = std::numeric_limits<qint32>::max();
 
 QString shown(const QString& fileName) {
@@ -66,7 +70,7 @@ uInt zSize(qint64 size) {
 class Deflater {
 public:
     Deflater() {
-        if (deflateInit(&s, Z_BEST_COMPRESSION) != Z_OK)
+        if (deflateInit(&s, packLevel) != Z_OK)
             fail(QStringLiteral("Не удалось начать сжатие: недостаточно памяти"));
     }
     ~Deflater() { deflateEnd(&s); }
@@ -89,7 +93,8 @@ public:
 
 } // namespace
 
-void PackFile(const QString& source, const QString& target, const ArchiveProgress& progress) {
+void PackFile(const QString& source, const QString& target, const ArchiveProgress& progress,
+              const ArchivePieceFilter& filter) {
     QFile in(source);
     openSource(in);
     const qint64 total = in.size();
@@ -119,6 +124,8 @@ void PackFile(const QString& source, const QString& target, const ArchiveProgres
         if (done > total || (got == 0 && done < total))
             fail(QStringLiteral("Файл «%1» изменился во время архивации").arg(shown(source)));
         flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
+        if (filter && got > 0)
+            filter(done - got, inBuf.data(), got);
         z.s.next_in = reinterpret_cast<Bytef*>(inBuf.data());
         z.s.avail_in = zSize(got);
         do {

@@ -287,97 +287,165 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     return true;
 }
 
-bool GoodsSearchIndex::catchUp(Database& db) {
+GoodsSearchIndex::CatchUp
+GoodsSearchIndex::catchUp(Database& db, int most,
+                          const std::function<void(qint64, qint64)>& progress,
+                          const std::atomic_bool* stop) {
     // The mark first: what the log holds of transactions older than its oldest active one is
     // complete when the log is read after it.
     const SearchLogMark mark = ReadSearchLogMark(db);
     if (meta("created") != CreatedText(mark))
-        return false;
+        return CatchUp::Rebuild;
     if (meta("epoch") != QString::number(mark.epoch))
-        return false;
+        return CatchUp::Rebuild;
     bool number = false;
     const qint64 from = meta("oldest_active").toLongLong(&number);
     if (!number)
-        return false;
-    const std::vector<qint64> logged = LoggedGoodsSince(db, from, CatchUpLimit);
-    if (logged.size() > size_t(CatchUpLimit) || SearchLogPrunedBelow(db) > from)
-        return false;
-    const std::vector<SearchRow> rows = ReadSearchRows(db, logged);
-    try {
-        apply(logged, rows, mark);
-    } catch (const NoPlaceLeft&) {
-        return false;
+        return CatchUp::Rebuild;
+    // The log rows are counted first, through the index of the log: more rows than asked for may
+    // still be fewer goods (one changed twice), which only the whole catch-up counts.
+    qint64 total = CountSearchLogRows(db, from, most);
+    if (total > most) {
+        if (most < CatchUpLimit)
+            return CatchUp::TooMany;
+        total = qint64(LoggedGoodsSince(db, from, CatchUpLimit).size());
+        if (total > CatchUpLimit)
+            return CatchUp::Rebuild;
     }
-    return true;
+    // Reading the rows counts for a third of the work, writing them into the index the rest.
+    const qint64 scale = std::max<qint64>(3 * total, 1);
+    auto report = [&](qint64 done) {
+        if (progress)
+            progress(std::min(done, scale), scale);
+    };
+    std::vector<LoggedGoods> logged;
+    logged.reserve(size_t(total));
+    bool stopped = false;
+    ReadLoggedGoods(db, from, [&](LoggedGoods&& goods) {
+        logged.push_back(std::move(goods));
+        if (logged.size() % 1024 == 0) {
+            if (stop && stop->load()) {
+                stopped = true;
+                return false;
+            }
+            report(qint64(logged.size()));
+        }
+        return true;
+    });
+    if (stopped)
+        return CatchUp::Stopped;
+    if (SearchLogPrunedBelow(db) > from)
+        return CatchUp::Rebuild;
+    report(total);
+    try {
+        if (!apply(
+                logged, mark, [&](qint64 done) { report(total + 2 * done); }, stop))
+            return CatchUp::Stopped;
+    } catch (const NoPlaceLeft&) {
+        return CatchUp::Rebuild;
+    }
+    report(scale);
+    return CatchUp::Done;
 }
 
-void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
-                             const SearchLogMark& mark) {
+namespace {
+
+// The place of a name; a new name takes the middle of the gap between its neighbours. The
+// statements are prepared once for a whole catch-up.
+class NamePlaces {
+public:
+    explicit NamePlaces(sqlite3* db)
+        : known_(db, "select place from names where namekey = ?"),
+          before_(db, "select max(place) from names where namekey < ?"),
+          after_(db, "select min(place) from names where namekey > ?"),
+          add_(db, "insert into names(namekey, place) values (?, ?)") {}
+
+    qint64 of(const std::optional<QString>& nameKey) {
+        if (!nameKey)
+            return 0;
+        known_.bind(1, nameKey);
+        const bool isKnown = known_.step();
+        const qint64 place = isKnown ? known_.integer(0) : 0;
+        known_.reset();
+        if (isKnown)
+            return place;
+        before_.bind(1, nameKey);
+        const qint64 low = before_.step() ? before_.integer(0) : 0; // max() of nothing is NULL: 0
+        before_.reset();
+        after_.bind(1, nameKey);
+        qint64 high = PlaceLimit;
+        if (after_.step() && !after_.isNull(0))
+            high = after_.integer(0);
+        after_.reset();
+        if (high - low < 2)
+            throw NoPlaceLeft();
+        const qint64 middle = low + (high - low) / 2;
+        add_.bind(1, nameKey);
+        add_.bind(2, middle);
+        add_.run();
+        return middle;
+    }
+
+private:
+    Statement known_;
+    Statement before_;
+    Statement after_;
+    Statement add_;
+};
+
+} // namespace
+
+bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const SearchLogMark& mark,
+                             const std::function<void(qint64)>& progress,
+                             const std::atomic_bool* stop) {
     if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive))
-        return;
+        return true;
     exec("begin");
     try {
-        {
-            Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
-                               "g.rowkey where g.id = ?");
-            Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
-            Statement dropGoods(db_, "delete from goods where id = ?");
-            Statement dropBody(db_, "delete from bodies where rowkey = ?");
-            for (qint64 id : logged) {
-                old.bind(1, id);
-                if (old.step()) {
-                    const qint64 rowKey = old.integer(0);
-                    const QString body = old.text(1);
-                    old.reset();
-                    unindex.bind(1, rowKey);
-                    unindex.bind(2, std::optional<QString>(body));
-                    unindex.run();
-                    dropBody.bind(1, rowKey);
-                    dropBody.run();
-                    dropGoods.bind(1, id);
-                    dropGoods.run();
-                }
-                old.reset();
-            }
-        }
+        Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
+                           "g.rowkey where g.id = ?");
+        Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
+        Statement dropGoods(db_, "delete from goods where id = ?");
+        Statement dropBody(db_, "delete from bodies where rowkey = ?");
         Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
         Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
         Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
-        for (const SearchRow& row : rows)
-            InsertRow(goods, bodies, fts, row.id, RowKey(placeOf(row.nameKey), row.id), row.barcode,
-                      row.body);
+        NamePlaces places(db_);
+        qint64 done = 0;
+        for (const LoggedGoods& item : logged) {
+            old.bind(1, item.id);
+            if (old.step()) {
+                const qint64 rowKey = old.integer(0);
+                const QString body = old.text(1);
+                old.reset();
+                unindex.bind(1, rowKey);
+                unindex.bind(2, std::optional<QString>(body));
+                unindex.run();
+                dropBody.bind(1, rowKey);
+                dropBody.run();
+                dropGoods.bind(1, item.id);
+                dropGoods.run();
+            }
+            old.reset();
+            if (const std::optional<SearchRow>& row = item.row)
+                InsertRow(goods, bodies, fts, row->id, RowKey(places.of(row->nameKey), row->id),
+                          row->barcode, row->body);
+            if (++done % 512 == 0) {
+                if (stop && stop->load()) {
+                    sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+                    return false;
+                }
+                if (progress)
+                    progress(done);
+            }
+        }
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
         exec("commit");
     } catch (...) {
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
-}
-
-// The place of a name; a new name takes the middle of the gap between its neighbours.
-qint64 GoodsSearchIndex::placeOf(const std::optional<QString>& nameKey) {
-    if (!nameKey)
-        return 0;
-    Statement known(db_, "select place from names where namekey = ?");
-    known.bind(1, nameKey);
-    if (known.step())
-        return known.integer(0);
-    Statement before(db_, "select max(place) from names where namekey < ?");
-    before.bind(1, nameKey);
-    const qint64 low = before.step() ? before.integer(0) : 0; // max() of nothing is NULL: 0
-    Statement after(db_, "select min(place) from names where namekey > ?");
-    after.bind(1, nameKey);
-    qint64 high = PlaceLimit;
-    if (after.step() && !after.isNull(0))
-        high = after.integer(0);
-    if (high - low < 2)
-        throw NoPlaceLeft();
-    const qint64 place = low + (high - low) / 2;
-    Statement add(db_, "insert into names(namekey, place) values (?, ?)");
-    add.bind(1, nameKey);
-    add.bind(2, place);
-    add.run();
-    return place;
+    return true;
 }
 
 std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,
