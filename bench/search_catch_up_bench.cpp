@@ -69,16 +69,15 @@ void BM_CatchUp(benchmark::State& state) {
 // rows by the primary key.
 void BM_ReadChangedBare(benchmark::State& state) {
     BareEngine engine(database);
-    const std::string from = std::to_string(changedFrom);
+    const std::string sql =
+        "select l.ID, m.ID, upper(coalesce(m.ZCODE, '') || ascii_char(31) || coalesce(m.ZNAME, "
+        "'') || ascii_char(31) || coalesce(m.ZBRAND, '') || ascii_char(31) || "
+        "coalesce(m.ZANALOGI, '') || ascii_char(31) || coalesce(m.ZAUTO, '') || ascii_char(31) || "
+        "coalesce(m.ZPRIMECHANIE, '')), trim(trailing from upper(m.ZNAME)), trim(trailing from "
+        "m.ZSHTRIHCODE) from (select distinct ID from MAINLIST_SEARCH_LOG where TX >= " +
+        std::to_string(changedFrom) + ") l left join MAINLIST m on m.ID = l.ID";
     for (auto _ : state)
-        state.counters["rows"] = double(engine.run(
-            "select l.ID, m.ID, upper(coalesce(m.ZCODE, '') || ascii_char(31) || "
-            "coalesce(m.ZNAME, '') || ascii_char(31) || coalesce(m.ZBRAND, '') || ascii_char(31) "
-            "|| coalesce(m.ZANALOGI, '') || ascii_char(31) || coalesce(m.ZAUTO, '') || "
-            "ascii_char(31) || coalesce(m.ZPRIMECHANIE, '')), trim(trailing from upper(m.ZNAME)), "
-            "trim(trailing from m.ZSHTRIHCODE) from (select distinct ID from MAINLIST_SEARCH_LOG "
-            "where TX >= cast(? as bigint)) l left join MAINLIST m on m.ID = l.ID",
-            from));
+        state.counters["rows"] = double(engine.run(sql.c_str(), {}));
 }
 
 // The window's part of a start after the changes: the service attached and told to prepare

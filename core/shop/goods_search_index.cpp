@@ -123,20 +123,6 @@ void SetMeta(sqlite3* db, const char* key, const QString& value) {
     s.run();
 }
 
-void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, qint64 rowKey,
-               const std::optional<QString>& barcode, const QString& body) {
-    goods.bind(1, id);
-    goods.bind(2, rowKey);
-    goods.bind(3, barcode);
-    goods.run();
-    bodies.bind(1, rowKey);
-    bodies.bind(2, std::optional<QString>(body));
-    bodies.run();
-    fts.bind(1, rowKey);
-    fts.bind(2, std::optional<QString>(body));
-    fts.run();
-}
-
 // "Every trigram of the text": each in quotes (a quote inside doubled), joined by AND.
 QString TrigramQuery(const QList<uint>& text) {
     QSet<QString> seen;
@@ -312,8 +298,9 @@ GoodsSearchIndex::catchUp(Database& db, int most,
         if (total > CatchUpLimit)
             return CatchUp::Rebuild;
     }
-    // Reading the rows counts for a third of the work, writing them into the index the rest.
-    const qint64 scale = std::max<qint64>(3 * total, 1);
+    // Reading the rows counts for a quarter of the work, writing them (each row, then its old
+    // and new texts in the full-text index) for the rest.
+    const qint64 scale = std::max<qint64>(4 * total, 1);
     auto report = [&](qint64 done) {
         if (progress)
             progress(std::min(done, scale), scale);
@@ -339,7 +326,7 @@ GoodsSearchIndex::catchUp(Database& db, int most,
     report(total);
     try {
         if (!apply(
-                logged, mark, [&](qint64 done) { report(total + 2 * done); }, stop))
+                logged, mark, [&](qint64 done) { report(total + done); }, stop))
             return CatchUp::Stopped;
     } catch (const NoPlaceLeft&) {
         return CatchUp::Rebuild;
@@ -400,43 +387,89 @@ bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const Searc
                              const std::atomic_bool* stop) {
     if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive))
         return true;
+    // The full-text index takes its changes in the order of their keys: a key below the last one
+    // written makes it write out everything it holds so far, which for changes in the order of
+    // the goods IDs (keys are ordered by name first) meant once per row, the most of the work.
+    // So the rows themselves are written first, and the full-text index's changes afterwards,
+    // sorted by key, each key's removal before its addition.
+    struct TextChange {
+        qint64 rowKey;
+        bool add;
+        QString body;
+    };
+    std::vector<TextChange> changes;
+    changes.reserve(logged.size() * 2);
+    // Many changes touch pages all over the file: a larger page cache for them, given back after.
+    exec("pragma cache_size = -65536");
+    struct DefaultCache {
+        sqlite3* db;
+        ~DefaultCache() {
+            sqlite3_exec(db, "pragma cache_size = -2000", nullptr, nullptr, nullptr);
+        }
+    } defaultCache{db_};
+    qint64 done = 0;
+    auto stopped = [&] {
+        if (++done % 512 != 0)
+            return false;
+        if (stop && stop->load())
+            return true;
+        if (progress)
+            progress(done);
+        return false;
+    };
     exec("begin");
     try {
-        Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
-                           "g.rowkey where g.id = ?");
-        Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
-        Statement dropGoods(db_, "delete from goods where id = ?");
-        Statement dropBody(db_, "delete from bodies where rowkey = ?");
-        Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
-        Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
-        Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
-        NamePlaces places(db_);
-        qint64 done = 0;
-        for (const LoggedGoods& item : logged) {
-            old.bind(1, item.id);
-            if (old.step()) {
-                const qint64 rowKey = old.integer(0);
-                const QString body = old.text(1);
+        {
+            Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
+                               "g.rowkey where g.id = ?");
+            Statement dropGoods(db_, "delete from goods where id = ?");
+            Statement dropBody(db_, "delete from bodies where rowkey = ?");
+            Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
+            Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
+            NamePlaces places(db_);
+            for (const LoggedGoods& item : logged) {
+                old.bind(1, item.id);
+                if (old.step()) {
+                    const qint64 rowKey = old.integer(0);
+                    changes.push_back({rowKey, false, old.text(1)});
+                    old.reset();
+                    dropBody.bind(1, rowKey);
+                    dropBody.run();
+                    dropGoods.bind(1, item.id);
+                    dropGoods.run();
+                }
                 old.reset();
-                unindex.bind(1, rowKey);
-                unindex.bind(2, std::optional<QString>(body));
-                unindex.run();
-                dropBody.bind(1, rowKey);
-                dropBody.run();
-                dropGoods.bind(1, item.id);
-                dropGoods.run();
-            }
-            old.reset();
-            if (const std::optional<SearchRow>& row = item.row)
-                InsertRow(goods, bodies, fts, row->id, RowKey(places.of(row->nameKey), row->id),
-                          row->barcode, row->body);
-            if (++done % 512 == 0) {
-                if (stop && stop->load()) {
-                    sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+                if (const std::optional<SearchRow>& row = item.row) {
+                    const qint64 rowKey = RowKey(places.of(row->nameKey), row->id);
+                    goods.bind(1, row->id);
+                    goods.bind(2, rowKey);
+                    goods.bind(3, row->barcode);
+                    goods.run();
+                    bodies.bind(1, rowKey);
+                    bodies.bind(2, std::optional<QString>(row->body));
+                    bodies.run();
+                    changes.push_back({rowKey, true, row->body});
+                }
+                if (stopped()) {
+                    exec("rollback");
                     return false;
                 }
-                if (progress)
-                    progress(done);
+            }
+        }
+        std::sort(changes.begin(), changes.end(), [](const TextChange& a, const TextChange& b) {
+            return a.rowKey != b.rowKey ? a.rowKey < b.rowKey : !a.add && b.add;
+        });
+        Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
+        Statement index(db_, "insert into fts(rowid, body) values (?, ?)");
+        done = qint64(logged.size());
+        for (const TextChange& change : changes) {
+            Statement& statement = change.add ? index : unindex;
+            statement.bind(1, change.rowKey);
+            statement.bind(2, std::optional<QString>(change.body));
+            statement.run();
+            if (stopped()) {
+                exec("rollback");
+                return false;
             }
         }
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
