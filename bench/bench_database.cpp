@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,18 +27,53 @@ void MakeDatabase(const QString& path, int goods, bool withUpgrades) {
     GenerateDemoCatalogue(db, goods, 2025);
 }
 
+// The one-time upgrade scripts only add tables and procedures, so a database with them is the
+// plain one of the same catalogue with the scripts run on it: copying a cached plain database
+// saves generating the catalogue a second time.
+void UpgradeCopy(const QString& plain, const QString& path) {
+    if (!QFile::copy(plain, path))
+        throw std::runtime_error("cannot copy " + plain.toStdString());
+    QTemporaryFile driver;
+    if (!driver.open())
+        throw std::runtime_error("cannot write the upgrade script");
+    QString script = "connect '" + path + "' user 'SYSDBA' password 'tallowbox';\n";
+    for (const char* upgrade : {"sprv.sql", "korzina.sql", "TRASHOD.sql", "LGROUPS.sql"})
+        script += "input '" KORVEX_SOURCE_DIR "/db/" + QString::fromLatin1(upgrade) + "';\n";
+    driver.write(script.toUtf8());
+    driver.close();
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-bail", "-ch", "UTF8", "-i", driver.fileName()});
+    const bool done = isql.waitForFinished(120000) && isql.exitCode() == 0;
+    const QByteArray output = isql.readAllStandardOutput() + isql.readAllStandardError();
+    if (!done || output.contains("Statement failed"))
+        throw std::runtime_error("cannot upgrade the benchmark database: " + output.toStdString());
+}
+
 } // namespace
 
 BenchDatabase::BenchDatabase(int goods, bool withUpgrades) {
     path_ = dir_.path() + "/Korvex5.fdb";
     MakeDatabase(path_, goods, withUpgrades);
+    pristine_ = dir_.path() + "/pristine.fdb";
+    if (!QFile::copy(path_, pristine_))
+        throw std::runtime_error("cannot copy the benchmark database");
+}
+
+void BenchDatabase::restore() const {
+    if (pristine_.isEmpty())
+        throw std::logic_error("a cached benchmark database is not restored");
+    if (!QFile::remove(path_) || !QFile::copy(pristine_, path_))
+        throw std::runtime_error("cannot restore the benchmark database");
 }
 
 BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
     QString cache = qEnvironmentVariable("KORVEX_BENCH_CACHE");
     if (cache.isEmpty())
         cache = QDir::homePath() + "/.cache/korvex-bench";
-    const QString folder = cache + QStringLiteral("/goods-%1%2%3")
+    // One folder per version of the generated catalogue: a database of an older one is never
+    // measured by mistake.
+    const QString folder = cache + QStringLiteral("/catalogue-%1/goods-%2%3%4")
+                                       .arg(DemoCatalogueVersion)
                                        .arg(goods)
                                        .arg(withUpgrades ? "-upgraded" : "")
                                        .arg(cached.name.isEmpty() ? QString() : "-" + cached.name);
@@ -48,8 +84,15 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot make the cache folder " + folder.toStdString());
-    std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
-    MakeDatabase(path_, goods, withUpgrades);
+    const QString plain =
+        cache + QStringLiteral("/catalogue-%1/goods-%2").arg(DemoCatalogueVersion).arg(goods);
+    if (withUpgrades && QFile::exists(plain + "/ready")) {
+        std::fprintf(stderr, "making %s from %s (once)...\n", qPrintable(path_), qPrintable(plain));
+        UpgradeCopy(plain + "/Korvex5.fdb", path_);
+    } else {
+        std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
+        MakeDatabase(path_, goods, withUpgrades);
+    }
     if (cached.fill)
         cached.fill(path_);
     QFile mark(ready);
@@ -63,25 +106,57 @@ int BenchDatabase::goodsToMeasure(int otherwise) {
     return ok && goods > 0 ? goods : otherwise;
 }
 
+void InitializeBenchmarks(int* argc, char** argv, int repetitions) {
+    // benchmark::Initialize keeps pointers into the arguments, so they live to the end.
+    static std::vector<std::string> texts;
+    static std::vector<char*> args;
+    texts = {"--benchmark_repetitions=" + std::to_string(repetitions),
+             "--benchmark_display_aggregates_only=true"};
+    args = {argv[0]};
+    for (std::string& t : texts)
+        args.push_back(t.data());
+    for (int i = 1; i < *argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-            seconds_[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit,
+                          run.repetitions};
+        const std::string name = run.run_name.str();
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            times_[name] = times;
+        else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+            times_[name] = times;
+    }
+}
+
+const RatioReporter::Times* RatioReporter::find(const std::string& name) const {
+    for (const auto& [n, times] : times_)
+        if (n == name || (n.rfind(name, 0) == 0 && n[name.size()] == '/'))
+            return &times;
+    return nullptr;
 }
 
 double RatioReporter::seconds(const std::string& name) const {
-    for (const auto& [n, s] : seconds_)
-        if (n.rfind(name, 0) == 0)
-            return s;
-    return 0;
+    const Times* times = find(name);
+    return times ? times->real : 0;
 }
 
 void RatioReporter::printRatio(const std::string& ours, const std::string& bare) const {
-    const double a = seconds(ours), b = seconds(bare);
-    if (a > 0 && b > 0)
-        std::printf("ratio %-28s / %-24s = %.2f\n", ours.c_str(), bare.c_str(), a / b);
+    const Times *a = find(ours), *b = find(bare);
+    if (!a || !b || a->real <= 0 || b->real <= 0)
+        return;
+    std::printf("ratio %-28s / %-24s = %.2f (CPU %.2f), medians of %lld/%lld runs\n", ours.c_str(),
+                bare.c_str(), a->real / b->real, b->cpu > 0 ? a->cpu / b->cpu : 0.0, a->repetitions,
+                b->repetitions);
 }
 
 std::vector<ExistingItem> ExistingItems(const QString& path, int count) {

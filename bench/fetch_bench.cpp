@@ -69,7 +69,7 @@ BENCHMARK(BM_QueryModelAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -189,16 +189,22 @@ void BM_SearchIndexed(benchmark::State& state, size_t which) {
 
 void Register() {
     const auto ms = benchmark::kMillisecond;
+    const bool replaced = goods <= MostGoodsForReplaced;
     benchmark::RegisterBenchmark("BM_CountBare", BM_CountBare)->Unit(ms)->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_TreePart", BM_TreePart)->Unit(ms)->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_TreePart", BM_TreePart)->Unit(ms)->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_TreeOurs", BM_TreeOurs)->Unit(ms)->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_NamesPart", BM_NamesPart)->Unit(ms)->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_NamesPart", BM_NamesPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_NamesOurs", BM_NamesOurs)
         ->Unit(ms)
         ->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_NameListPart", BM_NameListPart)
-        ->Unit(ms)
-        ->Iterations(iterations);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_NameListPart", BM_NameListPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_NameListFirstScreen", BM_NameListFirstScreen)
         ->Unit(ms)
         ->Iterations(iterations * 5);
@@ -207,16 +213,18 @@ void Register() {
         ->Iterations(iterations);
     for (size_t i = 0; i < searches.size(); ++i) {
         const std::string name = "/" + searches[i].name;
-        benchmark::RegisterBenchmark(("BM_SearchPart" + name).c_str(), BM_SearchPart, i)
-            ->Unit(ms)
-            ->Iterations(iterations);
+        if (replaced)
+            benchmark::RegisterBenchmark(("BM_SearchPart" + name).c_str(), BM_SearchPart, i)
+                ->Unit(ms)
+                ->Iterations(iterations);
         benchmark::RegisterBenchmark(("BM_SearchExact" + name).c_str(), BM_SearchExact, i)
             ->Unit(ms)
             ->Iterations(iterations * 5);
-        benchmark::RegisterBenchmark(("BM_SearchFirstScreen" + name).c_str(), BM_SearchFirstScreen,
-                                     i)
-            ->Unit(ms)
-            ->Iterations(iterations);
+        if (replaced)
+            benchmark::RegisterBenchmark(("BM_SearchFirstScreen" + name).c_str(),
+                                         BM_SearchFirstScreen, i)
+                ->Unit(ms)
+                ->Iterations(iterations);
         benchmark::RegisterBenchmark(("BM_SearchIndexed" + name).c_str(), BM_SearchIndexed, i)
             ->Unit(ms)
             ->Iterations(iterations * 5);
@@ -227,7 +235,7 @@ void Register() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     goods = BenchDatabase::goodsToMeasure(100000);
     iterations = goods >= 500000 ? 1 : 3;
     bench = std::make_unique<BenchDatabase>(goods, false, BenchDatabase::Cached{});
@@ -260,6 +268,10 @@ int main(int argc, char** argv) {
         }
     }
     Register();
+    if (goods > MostGoodsForReplaced)
+        std::printf("the replaced statements (*Part) and the search without the index "
+                    "(BM_SearchFirstScreen) are not run above %d goods\n",
+                    MostGoodsForReplaced);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nagainst the replaced statements on the bare engine (below 1: faster):\n");

@@ -110,10 +110,6 @@ struct Item {
 std::vector<Item> MovedItems(const QString& path) {
     Database db;
     db.connect(path);
-    db.execute(QString("update MAINLIST set ZCOUNT = 100000000 where ID in (select first %1 ID "
-                       "from MAINLIST where ZCODE <> '' and ZSKLAD <> '%2' order by ID)")
-                   .arg(Items)
-                   .arg(Target));
     Query q(db, QString("select first %1 * from MAINLIST where ZCODE <> '' and ZSKLAD <> '%2' "
                         "order by ID")
                     .arg(Items)
@@ -122,8 +118,16 @@ std::vector<Item> MovedItems(const QString& path) {
         "ZCODE",        "ZNAME",   "ZANALOGI",    "ZAUTO",     "ZBRAND", "ZPOSTAVKA",
         "ZDATE",        "ZCOUNT",  "ZZAKCENA",    "ZPRODCENA", "ZSUMA",  "ZODOPLATI",
         "ZPRIMECHANIE", "ZPHOTOS", "ZNAMEPHOTOS", "ZNUMNKL",   "ZSKLAD", "ZSHTRIHCODE"};
+    const std::vector<Row> rows = q.fetchAll();
+    // Up to the last ID along the primary key: "ID in (select first N ...)" would run the select
+    // again for every goods row.
+    if (!rows.empty())
+        db.execute(QString("update MAINLIST set ZCOUNT = 100000000 where ID <= %1 and ZCODE <> '' "
+                           "and ZSKLAD <> '%2'")
+                       .arg(rows.back()["ID"].toInt())
+                       .arg(Target));
     std::vector<Item> items;
-    for (const Row& r : q.fetchAll()) {
+    for (const Row& r : rows) {
         Item item{r["ID"].toInt(),
                   Utf8(r["ZCODE"].toText()),
                   Utf8(r["ZCODE"].toText().toUpper()),
@@ -233,9 +237,11 @@ BENCHMARK(BM_PostTransfer)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench = std::make_unique<BenchDatabase>(Goods);
-    FillSales(bench->path());
+    InitializeBenchmarks(&argc, argv);
+    // The million sales take minutes to write, so the database is kept between runs; the
+    // transfers each run adds change nothing the next one measures.
+    bench = std::make_unique<BenchDatabase>(Goods, false,
+                                            BenchDatabase::Cached{"sales-journal", FillSales});
     items = MovedItems(bench->path());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

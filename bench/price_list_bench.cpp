@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     // The layouts measure texts with fonts, which need a GUI application.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     const int goods = BenchDatabase::goodsToMeasure(200000);
     iterations = goods >= 500000 ? 1 : 3;
     bench = std::make_unique<BenchDatabase>(goods, false, BenchDatabase::Cached{});

@@ -289,6 +289,7 @@ void PostLineByLine(Database& db, const ReceiptHeader& header,
 // --- the benchmarks ------------------------------------------------------------------------------
 
 void BM_PostBare(benchmark::State& state) {
+    bench->restore(); // every repetition posts the same receipts on the same goods
     const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     BareReceipt engine(bench->path());
     int run = 0;
@@ -302,6 +303,7 @@ void BM_PostBare(benchmark::State& state) {
 }
 
 void BM_PostReceipt(benchmark::State& state) {
+    bench->restore(); // every repetition posts the same receipts on the same goods
     const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     Database db;
     db.connect(bench->path());
@@ -316,6 +318,7 @@ void BM_PostReceipt(benchmark::State& state) {
 }
 
 void BM_PostLineByLine(benchmark::State& state) {
+    bench->restore(); // every repetition posts the same receipts on the same goods
     const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 500);
     Database db;
     db.connect(bench->path());
@@ -336,7 +339,7 @@ BENCHMARK(BM_PostLineByLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -39,18 +39,24 @@ struct Item {
     QString code, name, brand, warehouse;
 };
 
+// The items every benchmark sells, read once before them.
+std::vector<Item> soldItems;
+
+// The first goods rows with a code, given a stock that never runs out. The update walks the
+// primary key up to the last of them: "ID in (select first N ...)" would run the select again
+// for every goods row (40 s of CPU on 20 000 goods).
 std::vector<Item> SoldItems(const QString& path) {
     Database db;
     db.connect(path);
-    db.execute(QString("update MAINLIST set ZCOUNT = 100000000 where ID in (select first %1 ID "
-                       "from MAINLIST where ZCODE <> '' order by ID)")
-                   .arg(Items));
     std::vector<Item> items;
     Query q(db, QString("select first %1 ID, ZCODE, ZNAME, ZBRAND, ZSKLAD from MAINLIST where "
                         "ZCODE <> '' order by ID")
                     .arg(Items));
     for (const Row& r : q.fetchAll())
         items.push_back({r[0].toInt(), r[1].toText(), r[2].toText(), r[3].toText(), r[4].toText()});
+    if (!items.empty())
+        db.execute(QString("update MAINLIST set ZCOUNT = 100000000 where ID <= %1 and ZCODE <> ''")
+                       .arg(items.back().id));
     return items;
 }
 
@@ -157,7 +163,7 @@ public:
 // --- the benchmarks ------------------------------------------------------------------------------
 
 void BM_SaleBare(benchmark::State& state) {
-    const std::vector<BareItem> items = ToBare(SoldItems(bench->path()));
+    const std::vector<BareItem> items = ToBare(soldItems);
     BareSale engine(bench->path());
     size_t next = 0;
     for (auto _ : state)
@@ -165,7 +171,7 @@ void BM_SaleBare(benchmark::State& state) {
 }
 
 void BM_PostSale(benchmark::State& state) {
-    const std::vector<Item> items = SoldItems(bench->path());
+    const std::vector<Item>& items = soldItems;
     Database db;
     db.connect(bench->path());
     size_t next = 0;
@@ -174,7 +180,7 @@ void BM_PostSale(benchmark::State& state) {
 }
 
 void BM_BasketSaleBare(benchmark::State& state) {
-    const std::vector<BareItem> items = ToBare(SoldItems(bench->path()));
+    const std::vector<BareItem> items = ToBare(soldItems);
     BareSale engine(bench->path());
     size_t next = 0;
     for (auto _ : state) {
@@ -186,7 +192,7 @@ void BM_BasketSaleBare(benchmark::State& state) {
 }
 
 void BM_SellBasket(benchmark::State& state) {
-    const std::vector<Item> items = SoldItems(bench->path());
+    const std::vector<Item>& items = soldItems;
     Database db;
     db.connect(bench->path());
     const BasketSaleHeader header{"Клиент",  "Наличными", "Продавец", QDate(2026, 12, 12),
@@ -273,8 +279,9 @@ void EightWorkstationsThroughTheServer() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods, true);
+    soldItems = SoldItems(bench->path());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PostSale", "BM_SaleBare");

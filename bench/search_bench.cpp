@@ -129,7 +129,7 @@ BENCHMARK_CAPTURE(BM_RefreshQuery, names, NameList)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

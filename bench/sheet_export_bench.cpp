@@ -129,7 +129,7 @@ BENCHMARK(BM_WriteSheetFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     RatioReporter reporter;
     // The rows are read only when a benchmark other than the database one runs; that one is

@@ -357,6 +357,7 @@ public:
 };
 
 void BM_BookBare(benchmark::State& state) {
+    bench->restore(); // every repetition books the same rows on the same goods
     const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 5000);
     BareBooking engine(bench->path());
     const std::vector<std::pair<std::string, std::string>> suppliers = {{"Автодеталь", "Лей"},
@@ -372,6 +373,7 @@ void BM_BookBare(benchmark::State& state) {
 }
 
 void BM_BookSheetReceipt(benchmark::State& state) {
+    bench->restore(); // every repetition books the same rows on the same goods
     const std::vector<ExistingItem> existing = ExistingItems(bench->path(), 5000);
     Database db;
     db.connect(bench->path());
@@ -388,7 +390,10 @@ void BM_BookSheetReceipt(benchmark::State& state) {
 
 // --- the whole import --------------------------------------------------------------------------
 
+// One import a repetition, each on the database as it was made: a second import of the same
+// sheet would raise the items the first one added.
 void WholeImport(benchmark::State& state, const char* kind) {
+    bench->restore();
     Database db;
     db.connect(bench->path());
     for (auto _ : state) {
@@ -414,14 +419,14 @@ BENCHMARK(BM_ReadXlsxBareXml)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BookBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BookSheetReceipt)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WholeImportXlsx)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WholeImportXls)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WholeImportXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeImportXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(Goods);
     MakeSheets();
     RatioReporter reporter;

@@ -48,6 +48,10 @@ public:
 };
 
 void BM_StartupBare(benchmark::State& state) {
+    if (BenchDatabase::goodsToMeasure(Goods) > MostGoodsForReplaced) {
+        state.SkipWithError("the start-up's former statements are not run above 200 000 goods");
+        return;
+    }
     for (auto _ : state) {
         BareEngine engine(bench->path());
         long rows = engine.run(Warehouses, {});
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     bench = std::make_unique<BenchDatabase>(BenchDatabase::goodsToMeasure(Goods), true,
                                             BenchDatabase::Cached{});
 

@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     SetClock(QDateTime(BenchToday, QTime(12, 0)));
     bench = std::make_unique<BenchDatabase>(BenchDatabase::goodsToMeasure(100000), false,
                                             BenchDatabase::Cached{"statistics", FillStatistics});

@@ -13,13 +13,17 @@ public:
     using AppError::AppError;
 };
 
-// Fills an empty shop database with a small, believable catalogue of auto parts, for trying the
-// program out and for measuring it on realistic data:
-//  - `goods` rows of MAINLIST: goods names of a parts shop in groups and subgroups
-//    ("Фильтры#Масляные"), brands with article codes in their own style, 13-digit barcodes,
-//    shelves, notes naming the cars a part fits; most items in "Главный склад", some also in
-//    "Склад №2"; a few with zero stock; prices mostly in "Лей", some in "$" and "Euro";
-//    items of one name from different makers list each other's codes as analogues;
+// Fills an empty shop database with a believable catalogue of auto parts, for trying the program
+// out and for measuring it on data like a shop's:
+//  - `goods` rows of MAINLIST: goods names as parts shops write them (the part, its kind or
+//    place, its size, the car model and engine it fits: tens of thousands of distinct names at a
+//    million goods, fewer on small catalogues), in about a hundred and fifty groups and subgroups
+//    ("Фильтры#Масляные", body parts and lights by car make); makers with article codes in
+//    their own style (some short: a letter or two and digits), 13-digit barcodes, shelves, notes
+//    naming the cars a part fits ("Применимость: ..."); every item in "Главный склад", some also
+//    in three other warehouses; a few with zero stock; prices mostly in "Лей", some in "$" and
+//    "Euro"; items of one name from different makers list each other's codes, and often the car
+//    maker's own number, as analogues;
 //  - the receipt lines (PRIHOD) that booked them, grouped in invoices of the suppliers;
 //  - sales (SALES) over the last six months, a few on credit;
 //  - the reference books: warehouses, suppliers, sellers, clients, payment forms ("Наличные",
@@ -32,3 +36,7 @@ public:
 // Throws DemoCatalogueError when any of these tables already holds a row, std::invalid_argument
 // for a negative `goods`, DbError when the database refuses a write.
 void GenerateDemoCatalogue(Database& db, int goods, quint32 seed);
+
+// Changes whenever the same seed starts giving other rows, so that databases kept between runs
+// (the benchmarks' cache) are made again instead of measuring an older catalogue.
+constexpr int DemoCatalogueVersion = 2;

@@ -51,7 +51,8 @@ TEST_F(DemoCatalogueTest, FillsEveryListOfTheShop) {
     QStringList warehouses;
     for (const Row& r : sklads.fetchAll())
         warehouses << r["SKLAD"].toText();
-    EXPECT_EQ(warehouses, QStringList({"Главный склад", "Склад №2"}));
+    EXPECT_EQ(warehouses,
+              QStringList({"Главный склад", "Склад №2", "Магазин на Ботанике", "Склад Бельцы"}));
     Query forms(db, "select FORMA from FORMIOPLATI order by ID");
     QStringList payment;
     for (const Row& r : forms.fetchAll())
@@ -143,10 +144,13 @@ TEST_F(DemoCatalogueTest, GoodsLookLikeAPartsShop) {
 }
 
 // The main window lists a row's analogues as the rows of the same name whose ZANALOGI carries
-// the row's code followed by ",".
+// the row's code followed by ",". A part from one maker alone lists only the car maker's own
+// number, which names no goods row.
 TEST_F(DemoCatalogueTest, AnaloguesAreFoundTheWayTheMainWindowLooksForThem) {
     GenerateDemoCatalogue(db, 200, 3);
-    Query goods(db, "select * from MAINLIST where ZANALOGI <> '' and ZSKLAD = 'Главный склад'");
+    Query goods(db, "select * from MAINLIST m where ZSKLAD = 'Главный склад' and exists (select * "
+                    "from MAINLIST o where o.ZNAME = m.ZNAME and o.ZCODE <> m.ZCODE and "
+                    "m.ZANALOGI containing o.ZCODE || ',')");
     Query analogues(db, "SELECT * FROM MAINLIST WHERE (ZANALOGI CONTAINING :Name_param1) and "
                         "(upper(ZNAME)=:Name_param2) order by upper(ZNAME)");
     int found = 0, rows = 0;
@@ -218,6 +222,40 @@ TEST_F(DemoCatalogueTest, ScaledUpCodesStayUniquePerWarehouse) {
         << "one barcode, one item";
 }
 
+// Searches, the group tree and the names list are measured on this catalogue, so it has to look
+// like a shop's: many distinct names sharing long words, many groups, several warehouses, notes
+// naming cars, Cyrillic and Latin texts and short codes that one or two typed letters find.
+TEST_F(DemoCatalogueTest, ABigCatalogueHasAShopsVariety) {
+    GenerateDemoCatalogue(db, 5000, 2025);
+    const qint64 names = count("select count(distinct upper(ZNAME)) from MAINLIST");
+    EXPECT_GT(names, 1000);
+    EXPECT_EQ(count("select count(*) from DOVNAMES"), names) << "every name in the reference";
+    EXPECT_GT(count("select count(distinct ZNAMEPHOTOS) from MAINLIST"), 80);
+    EXPECT_GT(count("select count(distinct substring(ZNAMEPHOTOS from 1 for "
+                    "position('#' in ZNAMEPHOTOS) - 1)) from MAINLIST"),
+              15);
+    EXPECT_GT(count("select count(*) from (select ZSKLAD from MAINLIST group by 1 "
+                    "having count(*) > 100)"),
+              3);
+    struct Share {
+        const char* where;
+        int leastPercent;
+    };
+    const Share shares[] = {
+        {"upper(ZNAME) containing 'ФИЛЬТР'", 4},
+        {"upper(ZNAME) containing 'АМОРТИЗАТОР'", 1},
+        {"upper(ZPRIMECHANIE) containing 'ПРИМЕНИМОСТЬ'", 30},
+        {"ZNAME similar to '%[A-Za-z]%'", 50},
+        {"upper(ZNAME) containing 'А'", 50},
+        {"char_length(ZCODE) <= 4", 1},
+        {"ZANALOGI <> ''", 50},
+    };
+    for (const Share& s : shares)
+        EXPECT_GT(count(QStringLiteral("select count(*) from MAINLIST where %1").arg(s.where)),
+                  5000 * s.leastPercent / 100)
+            << s.where;
+}
+
 TEST_F(DemoCatalogueTest, RefusesADatabaseThatHoldsData) {
     Query q(db, "execute procedure PROCSKLADS(-1,:Name_param1,:Name_param2,:Name_param3,"
                 ":Name_param4,:Name_param5)");
@@ -238,7 +276,7 @@ TEST_F(DemoCatalogueTest, NoGoodsStillGivesTheReferenceBooks) {
     GenerateDemoCatalogue(db, 0, 1);
     EXPECT_EQ(count("select count(*) from MAINLIST"), 0);
     EXPECT_EQ(count("select count(*) from SALES"), 0);
-    EXPECT_EQ(count("select count(*) from SKLADS"), 2);
+    EXPECT_EQ(count("select count(*) from SKLADS"), 4);
     EXPECT_THROW(GenerateDemoCatalogue(db, -1, 1), std::invalid_argument);
 }
 
