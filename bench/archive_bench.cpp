@@ -26,7 +26,6 @@ namespace {
 
 QString folder;   // holds Korvex5.fdb, the archive's source
 QString database; // folder + "/Korvex5.fdb"
-int iterations = 3;
 
 double CpuSeconds() {
     return double(std::clock()) / CLOCKS_PER_SEC;
@@ -126,9 +125,8 @@ void BM_CopyThenDeflate9Bare(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     const int goods = BenchDatabase::goodsToMeasure(100000);
-    iterations = goods >= 500000 ? 3 : 5;
     QTemporaryDir work;
     folder = work.path();
     database = folder + QStringLiteral("/Korvex5.fdb");
@@ -140,17 +138,14 @@ int main(int argc, char** argv) {
     std::printf("%d goods, database file %.0f MB\n", goods,
                 double(QFile(database).size()) / 1048576.0);
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("BM_DeflateBare", BM_DeflateBare)
-        ->Unit(ms)
-        ->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_ArchiveDatabase", BM_ArchiveDatabase)
-        ->Unit(ms)
-        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_DeflateBare", BM_DeflateBare)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ArchiveDatabase", BM_ArchiveDatabase)->Unit(ms)->Iterations(1);
     const bool old = qEnvironmentVariable("KORVEX_BENCH_OLD_ARCHIVE") == QLatin1String("1");
     if (old)
         benchmark::RegisterBenchmark("BM_CopyThenDeflate9Bare", BM_CopyThenDeflate9Bare)
             ->Unit(ms)
-            ->Iterations(1);
+            ->Iterations(1)
+            ->Repetitions(1);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nthe archive against bare packing of the same file:\n");

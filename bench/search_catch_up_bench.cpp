@@ -32,7 +32,6 @@ QString database;       // the copy of the cached database the goods are changed
 qint64 changedFrom = 0; // the oldest transaction running when the index was built
 QString pristine;       // the index as it was before the changes
 QString working;        // the copy each repetition catches up
-int iterations = 3;
 
 double CpuSeconds() {
     return double(std::clock()) / CLOCKS_PER_SEC;
@@ -117,43 +116,53 @@ void ChangeGoods(Database& db) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeBenchmarks(&argc, argv);
     const int goods = BenchDatabase::goodsToMeasure(100000);
-    iterations = goods >= 500000 ? 3 : 5;
     QTemporaryDir work;
+    const QDir folder(work.path());
+    pristine = folder.filePath(QStringLiteral("catch-up-before.index"));
+    working = folder.filePath(QStringLiteral("catch-up.index"));
+    QString cachedIndex;
     {
         const BenchDatabase cached(goods, false, BenchDatabase::Cached{});
         database = work.filePath(QStringLiteral("Korvex5.fdb"));
         if (!QFile::copy(cached.path(), database))
             throw std::runtime_error("cannot copy the cached database");
+        cachedIndex = QFileInfo(cached.path()).dir().filePath(QStringLiteral("goods.index"));
     }
-    const QDir folder(work.path());
-    pristine = folder.filePath(QStringLiteral("catch-up-before.index"));
-    working = folder.filePath(QStringLiteral("catch-up.index"));
     {
         Database db;
         db.connect(database);
         EnsureGoodsSearchLog(db);
         QElapsedTimer clock;
         clock.start();
-        // Built anew every run: the changes below are then the only ones the log holds for it.
+        // The index kept beside the cached database (bench_goods_lists builds it) when it can be
+        // brought up to date, else one built now: the changes below are then the only ones the
+        // log holds for it.
+        bool ready = false;
+        if (QFile::exists(cachedIndex) && QFile::copy(cachedIndex, pristine)) {
+            std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(pristine);
+            ready = index && index->catchUp(db);
+        }
+        if (!ready) {
+            QFile::remove(pristine);
+            if (!GoodsSearchIndex::build(db, pristine))
+                throw std::runtime_error("cannot build the index");
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(pristine + QLatin1String(suffix));
         changedFrom = ReadSearchLogMark(db).oldestActive;
-        if (!GoodsSearchIndex::build(db, pristine))
-            throw std::runtime_error("cannot build the index");
-        std::printf("%d goods; search index built in %.1f s\n", goods,
+        std::printf("%d goods; search index %s in %.1f s\n", goods,
+                    ready ? "copied and brought up to date" : "built",
                     double(clock.elapsed()) / 1000);
         clock.restart();
         ChangeGoods(db);
         std::printf("%d goods changed in %.1f s\n", Changed, double(clock.elapsed()) / 1000);
     }
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("BM_ReadChangedBare", BM_ReadChangedBare)
-        ->Unit(ms)
-        ->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_CatchUp", BM_CatchUp)->Unit(ms)->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_StartWindowPart", BM_StartWindowPart)
-        ->Unit(ms)
-        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_ReadChangedBare", BM_ReadChangedBare)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_CatchUp", BM_CatchUp)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_StartWindowPart", BM_StartWindowPart)->Unit(ms)->Iterations(1);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nthe catch-up against the bare engine reading the changed rows:\n");

@@ -11,8 +11,9 @@
 // (named ".zip", but no ZIP archive): a 32-bit little-endian signed length of the original
 // file, then the file's bytes as one zlib stream (zlib header, deflate, adler32). Any zlib can
 // read and write it, whatever the level: archives packed at the maximum level, 9, by earlier
-// versions unpack as they always did. Packing now uses level 1, five to ten times quicker on a
-// database file for an archive about a sixth larger, so that the daily copy of a big database
+// versions unpack as they always did. Packing now uses level 1 (about nine times less work on a
+// database file than level 9, for an archive about a fifth larger), in pieces of 4 MB packed side
+// by side on every core and joined into the one stream, so that the daily copy of a big database
 // holds the file for seconds instead of minutes.
 //
 // Both routines stream the file in pieces, since a database file is big, and both write their
