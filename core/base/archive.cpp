@@ -7,12 +7,20 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <exception>
+#include <future>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr qint64 chunkSize = 256 * 1024;
+// Large pieces: fewer reads and writes of a file of a gigabyte, and zlib works on long runs.
+constexpr qint64 chunkSize = 4 * 1024 * 1024;
+// The quickest level of zlib: a database file's empty and repeated pages pack well at any level,
+// and the levels above cost several times the time for a few percent.
+constexpr int packLevel = 1;
 constexpr qint64 maxLength = std::numeric_limits<qint32>::max();
 
 QString shown(const QString& fileName) {
@@ -63,18 +71,6 @@ uInt zSize(qint64 size) {
 }
 
 // Owns a z_stream so that every way out of a routine, a throw included, frees zlib's memory.
-class Deflater {
-public:
-    Deflater() {
-        if (deflateInit(&s, Z_BEST_COMPRESSION) != Z_OK)
-            fail(QStringLiteral("Не удалось начать сжатие: недостаточно памяти"));
-    }
-    ~Deflater() { deflateEnd(&s); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-    z_stream s{};
-};
-
 class Inflater {
 public:
     Inflater() {
@@ -87,9 +83,52 @@ public:
     z_stream s{};
 };
 
+// One piece of the file deflated on its own into raw deflate blocks that end on a byte boundary
+// (the last piece's end the stream), with the piece's checksum: pieces packed side by side, each
+// on a core of its own, join into one zlib stream as one deflate of the whole file would give.
+struct Piece {
+    std::vector<char> data;
+    qint64 size = 0;
+    std::vector<char> packed;
+    uLong adler = 0;
+};
+
+void packPiece(Piece& piece, bool last, const QString& source) {
+    z_stream s{};
+    if (deflateInit2(&s, packLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail(QStringLiteral("Не удалось начать сжатие: недостаточно памяти"));
+    piece.adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(piece.data.data()),
+                          zSize(piece.size));
+    s.next_in = reinterpret_cast<Bytef*>(piece.data.data());
+    s.avail_in = zSize(piece.size);
+    // The bound of a whole stream, and room for the marker a flush adds.
+    piece.packed.resize(deflateBound(&s, uLong(piece.size)) + 64);
+    size_t produced = 0;
+    int rc = Z_OK;
+    for (;;) {
+        s.next_out = reinterpret_cast<Bytef*>(piece.packed.data() + produced);
+        s.avail_out = zSize(qint64(piece.packed.size() - produced));
+        rc = deflate(&s, last ? Z_FINISH : Z_SYNC_FLUSH);
+        produced = piece.packed.size() - s.avail_out;
+        if (rc == Z_STREAM_ERROR || s.avail_out != 0)
+            break;
+        piece.packed.resize(piece.packed.size() * 2);
+    }
+    deflateEnd(&s);
+    if (rc == Z_STREAM_ERROR || (last && rc != Z_STREAM_END))
+        fail(QStringLiteral("Ошибка сжатия файла «%1»").arg(shown(source)));
+    piece.packed.resize(produced);
+}
+
+// Pieces packed at once: one for each core, as many as are worth it for a disk's pace.
+int piecesAtOnce() {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
 } // namespace
 
-void PackFile(const QString& source, const QString& target, const ArchiveProgress& progress) {
+void PackFile(const QString& source, const QString& target, const ArchiveProgress& progress,
+              const ArchivePieceFilter& filter) {
     QFile in(source);
     openSource(in);
     const qint64 total = in.size();
@@ -106,32 +145,62 @@ void PackFile(const QString& source, const QString& target, const ArchiveProgres
         header[i] = static_cast<unsigned char>((static_cast<quint32>(length) >> (8 * i)) & 0xFF);
     writeAll(out, reinterpret_cast<const char*>(header), 4);
 
-    Deflater z;
-    std::vector<char> inBuf(chunkSize);
-    std::vector<char> outBuf(chunkSize);
+    // The zlib stream's header (deflate, a 32 KB window, the quickest level), then the pieces,
+    // then the checksum of the whole file.
+    const char streamHeader[2] = {0x78, 0x01};
+    writeAll(out, streamHeader, 2);
+    std::vector<Piece> batch(static_cast<size_t>(piecesAtOnce()));
+    for (Piece& piece : batch)
+        piece.data.resize(size_t(chunkSize));
+    uLong adler = adler32(0, nullptr, 0);
     qint64 done = 0;
-    int flush = Z_NO_FLUSH;
-    do {
-        qint64 got = readChunk(in, inBuf.data());
-        done += got;
-        // The header already holds the length: a file that grows or shrinks while it is
-        // read (a database still in use) would give an archive that cannot be unpacked.
-        if (done > total || (got == 0 && done < total))
-            fail(QStringLiteral("Файл «%1» изменился во время архивации").arg(shown(source)));
-        flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
-        z.s.next_in = reinterpret_cast<Bytef*>(inBuf.data());
-        z.s.avail_in = zSize(got);
-        do {
-            z.s.next_out = reinterpret_cast<Bytef*>(outBuf.data());
-            z.s.avail_out = zSize(chunkSize);
-            int rc = deflate(&z.s, flush);
-            if (rc == Z_STREAM_ERROR)
-                fail(QStringLiteral("Ошибка сжатия файла «%1»").arg(shown(source)));
-            writeAll(out, outBuf.data(), chunkSize - z.s.avail_out);
-        } while (z.s.avail_out == 0);
-        if (progress && got > 0)
+    bool finished = false;
+    while (!finished) {
+        size_t count = 0;
+        while (count < batch.size() && !finished) {
+            Piece& piece = batch[count++];
+            piece.size = readChunk(in, piece.data.data());
+            done += piece.size;
+            // The header already holds the length: a file that grows or shrinks while it is
+            // read (a database still in use) would give an archive that cannot be unpacked.
+            char probe = 0;
+            if (done > total || (piece.size == 0 && done < total) ||
+                (done == total && in.read(&probe, 1) != 0))
+                fail(QStringLiteral("Файл «%1» изменился во время архивации").arg(shown(source)));
+            finished = done == total;
+            if (filter && piece.size > 0)
+                filter(done - piece.size, piece.data.data(), piece.size);
+        }
+        std::vector<std::future<void>> others;
+        for (size_t i = 1; i < count; ++i)
+            others.push_back(std::async(std::launch::async, [&, i] {
+                packPiece(batch[i], finished && i + 1 == count, source);
+            }));
+        std::exception_ptr failure;
+        try {
+            packPiece(batch[0], finished && count == 1, source);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (std::future<void>& other : others) {
+            try {
+                other.get();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        for (size_t i = 0; i < count; ++i) {
+            writeAll(out, batch[i].packed.data(), qint64(batch[i].packed.size()));
+            adler = adler32_combine(adler, batch[i].adler, batch[i].size);
+        }
+        if (progress && done > 0)
             progress(done, total);
-    } while (flush != Z_FINISH);
+    }
+    const char checksum[4] = {char((adler >> 24) & 0xFF), char((adler >> 16) & 0xFF),
+                              char((adler >> 8) & 0xFF), char(adler & 0xFF)};
+    writeAll(out, checksum, 4);
     commit(out);
 }
 

@@ -8,10 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -95,76 +93,33 @@ private:
     bool active_ = false;
 };
 
-// Byte for byte, in pieces. The engine writes nothing into the file while it is held, so a
-// change of its length means the copy is not the held file.
-void copyHeldFile(const QString& source, QFile& target, const ArchiveProgress& progress) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ArchiveError(QStringLiteral("Не удалось открыть файл «%1»: %2")
-                               .arg(shown(source), in.errorString()));
-    const qint64 total = in.size();
-    constexpr qint64 chunkSize = 1024 * 1024;
-    std::vector<char> buffer(chunkSize);
-    qint64 done = 0;
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), chunkSize);
-        if (got < 0)
-            throw ArchiveError(QStringLiteral("Ошибка чтения файла «%1»: %2")
-                                   .arg(shown(source), in.errorString()));
-        if (got == 0)
-            break;
-        if (target.write(buffer.data(), got) != got)
-            throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
-                                   .arg(shown(target.fileName()), target.errorString()));
-        done += got;
-        if (progress)
-            progress(done, total);
-    }
-    if (done != total || in.size() != total)
-        throw ArchiveError(
-            QStringLiteral("Файл «%1» изменился во время копирования").arg(shown(source)));
-    if (!target.flush())
-        throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
-                               .arg(shown(target.fileName()), target.errorString()));
-}
-
-// A file copied under the backup mode still says so in its header, and the engine then refuses
-// to open it without the delta file of the original. Clearing the mode in the copy's header is
-// what the engine's own tool does to such a copy ("nbackup -F"). Header page (page 0, native byte
-// order): page type 1 at offset 0, the on-disk structure version at 18 (0x8000 marks a Firebird
-// one, 12 is Firebird 3's), the flags at 42, whose bits 0x0C00 hold the backup mode (0x0400:
-// held).
-void releaseCopiedHeader(QFile& copy) {
+// A file packed under the backup mode still says so in its header, and the engine would refuse to
+// open it without the delta file of the original. The archive gets the header with the mode
+// cleared, what the engine's own tool does to such a copy ("nbackup -F"); the held file itself is
+// never written. Header page (page 0, native byte order): page type 1 at offset 0, the on-disk
+// structure version at 18 (0x8000 marks a Firebird one, 12 is Firebird 3's), the flags at 42,
+// whose bits 0x0C00 hold the backup mode (0x0400: held).
+void releaseHeldHeader(const QString& source, qint64 offset, char* data, qint64 size) {
+    if (offset != 0)
+        return;
     constexpr qint64 odsOffset = 18;
     constexpr qint64 flagsOffset = 42;
     constexpr quint16 backupMask = 0x0C00;
     constexpr quint16 backupHeld = 0x0400;
-    auto notADatabase = [&copy] {
-        return ArchiveError(QStringLiteral("Копия «%1» не похожа на базу данных: архив не создан")
-                                .arg(shown(copy.fileName())));
-    };
-    if (!copy.seek(0))
-        throw notADatabase();
-    const QByteArray header = copy.read(64);
-    if (header.size() < 64 || static_cast<unsigned char>(header[0]) != 1)
-        throw notADatabase();
-    auto word = [&header](qint64 at) {
-        return static_cast<quint16>(static_cast<unsigned char>(header[at]) |
-                                    static_cast<unsigned char>(header[at + 1]) << 8);
-    };
-    const quint16 ods = word(odsOffset);
-    if (!(ods & 0x8000) || (ods & 0x7FFF) < 12)
-        throw notADatabase();
+    const auto* bytes = reinterpret_cast<unsigned char*>(data);
+    auto word = [bytes](qint64 at) { return static_cast<quint16>(bytes[at] | bytes[at + 1] << 8); };
+    if (size < 64 || bytes[0] != 1 || !(word(odsOffset) & 0x8000) ||
+        (word(odsOffset) & 0x7FFF) < 12)
+        throw ArchiveError(QStringLiteral("Файл «%1» не похож на базу данных: архив не создан")
+                               .arg(shown(source)));
     const quint16 flags = word(flagsOffset);
     if ((flags & backupMask) != backupHeld)
-        throw ArchiveError(QStringLiteral("Копия «%1» снята не в режиме копирования базы данных: "
+        throw ArchiveError(QStringLiteral("Файл «%1» не в режиме копирования базы данных: "
                                           "архив не создан")
-                               .arg(shown(copy.fileName())));
+                               .arg(shown(source)));
     const quint16 released = flags & ~backupMask;
-    const char bytes[2] = {static_cast<char>(released & 0xFF), static_cast<char>(released >> 8)};
-    if (!copy.seek(flagsOffset) || copy.write(bytes, 2) != 2 || !copy.flush())
-        throw ArchiveError(QStringLiteral("Ошибка записи в файл «%1»: %2")
-                               .arg(shown(copy.fileName()), copy.errorString()));
+    data[flagsOffset] = static_cast<char>(released & 0xFF);
+    data[flagsOffset + 1] = static_cast<char>(released >> 8);
 }
 
 } // namespace
@@ -193,7 +148,7 @@ void ArchiveDatabase(TDataModule11& dm, const ArchiveOptions& options) {
         throw ArchiveError(QStringLiteral("Копия базы данных не сделана: при запуске программы "
                                           "базу данных не удалось прочитать."));
     // The search index's own connection is no other workstation.
-    dm.SearchIndex.stopBuild();
+    dm.SearchIndex.stopBackground();
     const QString folder = QDir::currentPath();
     const QString source = LocalDatabaseFile(folder);
     if (!QFileInfo(source).isFile())
@@ -205,25 +160,21 @@ void ArchiveDatabase(TDataModule11& dm, const ArchiveOptions& options) {
     if (!QDir().mkpath(archiveFolder))
         throw ArchiveError(
             QStringLiteral("Не удалось создать папку «%1»").arg(shown(archiveFolder)));
-    // Beside the archive, on the same disk; removed however the copy ends.
-    QTemporaryFile copy(QDir(archiveFolder).filePath(QStringLiteral(".Korvex5-XXXXXX.fdb")));
-    if (!copy.open())
-        throw ArchiveError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-                               .arg(shown(archiveFolder), copy.errorString()));
-
     {
         CopyConnection connection(dm, source, folder);
         if (options.othersAttached) {
             if (const int others = OtherAttachmentCount(connection.db()); others > 0)
                 options.othersAttached(others);
         }
-        // Only the plain copy runs under the backup mode: the other workstations' writes pile
-        // up in the delta file meanwhile, and packing takes far longer than copying.
+        // The file is packed straight from where it lies while the backup mode holds it: the
+        // other workstations' writes pile up in the delta file meanwhile, merged back at the end.
+        // The archive replaces the day's earlier one only once it is whole (PackFile), and its
+        // length is checked against the held file's.
         BackupMode held(connection.db());
-        copyHeldFile(source, copy, options.copyProgress);
+        PackFile(source, target, options.copyProgress,
+                 [&source](qint64 offset, char* data, qint64 size) {
+                     releaseHeldHeader(source, offset, data, size);
+                 });
         held.end();
     }
-    releaseCopiedHeader(copy);
-    copy.close();
-    PackFile(copy.fileName(), target);
 }

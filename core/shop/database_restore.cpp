@@ -102,7 +102,7 @@ QString RestoreDatabase(TDataModule11& dm, const QString& text, const ArchivePro
             "Восстановление БД выполняется только на сервере: база данных этого рабочего места "
             "находится на другом компьютере."));
     // The search index's own connection is no other workstation.
-    dm.SearchIndex.stopBuild();
+    dm.SearchIndex.stopBackground();
     const QString folder = QDir::currentPath();
     const QString target = LocalDatabaseFile(folder);
     const QString archive = QDir(folder).absoluteFilePath(ArchiveFileOf(text));

@@ -195,20 +195,6 @@ void SetMeta(sqlite3* db, const char* key, const QString& value) {
     s.run();
 }
 
-void InsertRow(Statement& goods, Statement& bodies, Statement& fts, qint64 id, qint64 rowKey,
-               const std::optional<QString>& barcode, const QString& body) {
-    goods.bind(1, id);
-    goods.bind(2, rowKey);
-    goods.bind(3, barcode);
-    goods.run();
-    bodies.bind(1, rowKey);
-    bodies.bind(2, std::optional<QString>(body));
-    bodies.run();
-    fts.bind(1, rowKey);
-    fts.bind(2, std::optional<QString>(body));
-    fts.run();
-}
-
 // Every letter and every pair of letters in a row of `body`, as UCS-4 codes: the first letter in
 // the high half, the second in the low one (or, for a letter alone, a code no letter has).
 constexpr quint64 NoSecondLetter = 0xFFFFFFFF;
@@ -412,66 +398,205 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
     return true;
 }
 
-bool GoodsSearchIndex::catchUp(Database& db) {
+GoodsSearchIndex::CatchUp
+GoodsSearchIndex::catchUp(Database& db, int most,
+                          const std::function<void(qint64, qint64)>& progress,
+                          const std::atomic_bool* stop) {
     // The mark first: what the log holds of transactions older than its oldest active one is
     // complete when the log is read after it.
     const SearchLogMark mark = ReadSearchLogMark(db);
     if (meta("created") != CreatedText(mark))
-        return false;
+        return CatchUp::Rebuild;
     if (meta("epoch") != QString::number(mark.epoch))
-        return false;
+        return CatchUp::Rebuild;
     bool number = false;
     const qint64 from = meta("oldest_active").toLongLong(&number);
     if (!number)
-        return false;
-    const std::vector<qint64> logged = LoggedGoodsSince(db, from, CatchUpLimit);
-    if (logged.size() > size_t(CatchUpLimit) || SearchLogPrunedBelow(db) > from)
-        return false;
-    const std::vector<SearchRow> rows = ReadSearchRows(db, logged);
-    try {
-        apply(logged, rows, mark);
-    } catch (const NoPlaceLeft&) {
-        return false;
+        return CatchUp::Rebuild;
+    // The log rows are counted first, through the index of the log: more rows than asked for may
+    // still be fewer goods (one changed twice), which only the whole catch-up counts.
+    qint64 total = CountSearchLogRows(db, from, most);
+    if (total > most) {
+        if (most < CatchUpLimit)
+            return CatchUp::TooMany;
+        total = qint64(LoggedGoodsSince(db, from, CatchUpLimit).size());
+        if (total > CatchUpLimit)
+            return CatchUp::Rebuild;
     }
-    return true;
+    // Reading the rows counts for a quarter of the work, writing them (each row, then its old
+    // and new texts in the full-text index) for the rest.
+    const qint64 scale = std::max<qint64>(4 * total, 1);
+    auto report = [&](qint64 done) {
+        if (progress)
+            progress(std::min(done, scale), scale);
+    };
+    std::vector<LoggedGoods> logged;
+    logged.reserve(size_t(total));
+    bool stopped = false;
+    ReadLoggedGoods(db, from, [&](LoggedGoods&& goods) {
+        logged.push_back(std::move(goods));
+        if (logged.size() % 1024 == 0) {
+            if (stop && stop->load()) {
+                stopped = true;
+                return false;
+            }
+            report(qint64(logged.size()));
+        }
+        return true;
+    });
+    if (stopped)
+        return CatchUp::Stopped;
+    if (SearchLogPrunedBelow(db) > from)
+        return CatchUp::Rebuild;
+    report(total);
+    try {
+        if (!apply(
+                logged, mark, [&](qint64 done) { report(total + done); }, stop))
+            return CatchUp::Stopped;
+    } catch (const NoPlaceLeft&) {
+        return CatchUp::Rebuild;
+    }
+    report(scale);
+    return CatchUp::Done;
 }
 
-void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
-                             const SearchLogMark& mark) {
+namespace {
+
+// The place of a name; a new name takes the middle of the gap between its neighbours. The
+// statements are prepared once for a whole catch-up.
+class NamePlaces {
+public:
+    explicit NamePlaces(sqlite3* db)
+        : known_(db, "select place from names where namekey = ?"),
+          before_(db, "select max(place) from names where namekey < ?"),
+          after_(db, "select min(place) from names where namekey > ?"),
+          add_(db, "insert into names(namekey, place) values (?, ?)") {}
+
+    qint64 of(const std::optional<QString>& nameKey) {
+        if (!nameKey)
+            return 0;
+        known_.bind(1, nameKey);
+        const bool isKnown = known_.step();
+        const qint64 place = isKnown ? known_.integer(0) : 0;
+        known_.reset();
+        if (isKnown)
+            return place;
+        before_.bind(1, nameKey);
+        const qint64 low = before_.step() ? before_.integer(0) : 0; // max() of nothing is NULL: 0
+        before_.reset();
+        after_.bind(1, nameKey);
+        qint64 high = PlaceLimit;
+        if (after_.step() && !after_.isNull(0))
+            high = after_.integer(0);
+        after_.reset();
+        if (high - low < 2)
+            throw NoPlaceLeft();
+        const qint64 middle = low + (high - low) / 2;
+        add_.bind(1, nameKey);
+        add_.bind(2, middle);
+        add_.run();
+        return middle;
+    }
+
+private:
+    Statement known_;
+    Statement before_;
+    Statement after_;
+    Statement add_;
+};
+
+} // namespace
+
+bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const SearchLogMark& mark,
+                             const std::function<void(qint64)>& progress,
+                             const std::atomic_bool* stop) {
     if (logged.empty() && meta("oldest_active") == QString::number(mark.oldestActive))
-        return;
+        return true;
+    // The full-text index takes its changes in the order of their keys: a key below the last one
+    // written makes it write out everything it holds so far, which for changes in the order of
+    // the goods IDs (keys are ordered by name first) meant once per row, the most of the work.
+    // So the rows themselves are written first, and the full-text index's changes afterwards,
+    // sorted by key, each key's removal before its addition.
+    struct TextChange {
+        qint64 rowKey;
+        bool add;
+        QString body;
+    };
+    std::vector<TextChange> changes;
+    changes.reserve(logged.size() * 2);
+    // Many changes touch pages all over the file: a larger page cache for them, given back after.
+    exec("pragma cache_size = -65536");
+    struct DefaultCache {
+        sqlite3* db;
+        ~DefaultCache() {
+            sqlite3_exec(db, "pragma cache_size = -2000", nullptr, nullptr, nullptr);
+        }
+    } defaultCache{db_};
+    qint64 done = 0;
+    auto stopped = [&] {
+        if (++done % 512 != 0)
+            return false;
+        if (stop && stop->load())
+            return true;
+        if (progress)
+            progress(done);
+        return false;
+    };
     exec("begin");
     try {
         {
             Statement old(db_, "select g.rowkey, b.body from goods g join bodies b on b.rowkey = "
                                "g.rowkey where g.id = ?");
-            Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
             Statement dropGoods(db_, "delete from goods where id = ?");
             Statement dropBody(db_, "delete from bodies where rowkey = ?");
-            for (qint64 id : logged) {
-                old.bind(1, id);
+            Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
+            Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
+            NamePlaces places(db_);
+            for (const LoggedGoods& item : logged) {
+                old.bind(1, item.id);
                 if (old.step()) {
                     const qint64 rowKey = old.integer(0);
-                    const QString body = old.text(1);
+                    changes.push_back({rowKey, false, old.text(1)});
                     old.reset();
-                    unindex.bind(1, rowKey);
-                    unindex.bind(2, std::optional<QString>(body));
-                    unindex.run();
                     dropBody.bind(1, rowKey);
                     dropBody.run();
-                    dropGoods.bind(1, id);
+                    dropGoods.bind(1, item.id);
                     dropGoods.run();
                 }
                 old.reset();
+                if (const std::optional<SearchRow>& row = item.row) {
+                    const qint64 rowKey = RowKey(places.of(row->nameKey), row->id);
+                    goods.bind(1, row->id);
+                    goods.bind(2, rowKey);
+                    goods.bind(3, row->barcode);
+                    goods.run();
+                    bodies.bind(1, rowKey);
+                    bodies.bind(2, std::optional<QString>(row->body));
+                    bodies.run();
+                    addShortGrams(rowKey, row->body);
+                    changes.push_back({rowKey, true, row->body});
+                }
+                if (stopped()) {
+                    exec("rollback");
+                    return false;
+                }
             }
         }
-        Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
-        Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
-        Statement fts(db_, "insert into fts(rowid, body) values (?, ?)");
-        for (const SearchRow& row : rows) {
-            const qint64 rowKey = RowKey(placeOf(row.nameKey), row.id);
-            InsertRow(goods, bodies, fts, row.id, rowKey, row.barcode, row.body);
-            addShortGrams(rowKey, row.body);
+        std::sort(changes.begin(), changes.end(), [](const TextChange& a, const TextChange& b) {
+            return a.rowKey != b.rowKey ? a.rowKey < b.rowKey : !a.add && b.add;
+        });
+        Statement unindex(db_, "insert into fts(fts, rowid, body) values ('delete', ?, ?)");
+        Statement index(db_, "insert into fts(rowid, body) values (?, ?)");
+        done = qint64(logged.size());
+        for (const TextChange& change : changes) {
+            Statement& statement = change.add ? index : unindex;
+            statement.bind(1, change.rowKey);
+            statement.bind(2, std::optional<QString>(change.body));
+            statement.run();
+            if (stopped()) {
+                exec("rollback");
+                return false;
+            }
         }
         SetMeta(db_, "oldest_active", QString::number(mark.oldestActive));
         exec("commit");
@@ -479,6 +604,7 @@ void GoodsSearchIndex::apply(const std::vector<qint64>& logged, const std::vecto
         sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         throw;
     }
+    return true;
 }
 
 // A row added after the build: its letters and pairs join those of the block of its key. Those
@@ -493,32 +619,6 @@ void GoodsSearchIndex::addShortGrams(qint64 rowKey, const QString& body) {
     AddShortGrams(body, grams);
     Statement add(db_, "insert or ignore into grams(gram, block) values (?, ?)");
     WriteShortGrams(add, first, grams);
-}
-
-// The place of a name; a new name takes the middle of the gap between its neighbours.
-qint64 GoodsSearchIndex::placeOf(const std::optional<QString>& nameKey) {
-    if (!nameKey)
-        return 0;
-    Statement known(db_, "select place from names where namekey = ?");
-    known.bind(1, nameKey);
-    if (known.step())
-        return known.integer(0);
-    Statement before(db_, "select max(place) from names where namekey < ?");
-    before.bind(1, nameKey);
-    const qint64 low = before.step() ? before.integer(0) : 0; // max() of nothing is NULL: 0
-    Statement after(db_, "select min(place) from names where namekey > ?");
-    after.bind(1, nameKey);
-    qint64 high = PlaceLimit;
-    if (after.step() && !after.isNull(0))
-        high = after.integer(0);
-    if (high - low < 2)
-        throw NoPlaceLeft();
-    const qint64 place = low + (high - low) / 2;
-    Statement add(db_, "insert into names(namekey, place) values (?, ?)");
-    add.bind(1, nameKey);
-    add.bind(2, place);
-    add.run();
-    return place;
 }
 
 std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,

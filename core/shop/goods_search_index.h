@@ -43,9 +43,20 @@ public:
                       const std::function<void(qint64 done, qint64 total)>& progress = {},
                       const std::atomic_bool* stop = nullptr);
 
-    // Reads the log of changed goods into the index. False when the index is of another
-    // database or so far behind that rebuilding is quicker: it must be rebuilt before use.
-    bool catchUp(Database& db);
+    enum class CatchUp {
+        Done,    // the index holds every change the log holds
+        TooMany, // more changes than asked for wait: nothing read
+        Rebuild, // of another database, or so far behind that rebuilding is quicker
+        Stopped, // `stop` was set: nothing changed
+    };
+    // Reads the log of changed goods into the index, in one transaction of the index: when
+    // more than `most` goods changed, nothing (TooMany), and beyond CatchUpLimit rebuilding is
+    // quicker (Rebuild). `progress` and `stop` as for build().
+    CatchUp catchUp(Database& db, int most,
+                    const std::function<void(qint64 done, qint64 total)>& progress = {},
+                    const std::atomic_bool* stop = nullptr);
+    // The whole catch-up: false when the index must be rebuilt before use.
+    bool catchUp(Database& db) { return catchUp(db, CatchUpLimit) == CatchUp::Done; }
 
     // The goods that may hold `upperText` (upper-cased by the engine) in a searched text, or
     // whose barcode is `barcode`, ordered as "order by upper(ZNAME)" orders them (ties by ID).
@@ -63,10 +74,9 @@ public:
 private:
     explicit GoodsSearchIndex(sqlite3* handle);
     void exec(const char* sql);
-    void apply(const std::vector<qint64>& logged, const std::vector<SearchRow>& rows,
-               const SearchLogMark& mark);
+    bool apply(const std::vector<LoggedGoods>& logged, const SearchLogMark& mark,
+               const std::function<void(qint64 done)>& progress, const std::atomic_bool* stop);
     QString meta(const char* key);
-    qint64 placeOf(const std::optional<QString>& nameKey);
     void addShortGrams(qint64 rowKey, const QString& body);
 
     sqlite3* db_;

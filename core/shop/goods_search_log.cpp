@@ -29,34 +29,30 @@ const QString TriggerDdl = QStringLiteral(
     "  end "
     "end");
 
-const QString RowColumns = QStringLiteral(
-    "ID, trim(trailing from upper(ZNAME)), upper(coalesce(ZCODE, '') || ascii_char(31) || "
-    "coalesce(ZNAME, '') || ascii_char(31) || coalesce(ZBRAND, '') || ascii_char(31) || "
-    "coalesce(ZANALOGI, '') || ascii_char(31) || coalesce(ZAUTO, '') || ascii_char(31) || "
-    "coalesce(ZPRIMECHANIE, '')), trim(trailing from ZSHTRIHCODE)");
-
-SearchRow ToSearchRow(const Row& r) {
-    SearchRow row;
-    row.id = r[0].toText().toLongLong();
-    if (!r[1].isNull())
-        row.nameKey = r[1].toText();
-    row.body = r[2].toText();
-    if (!r[3].isNull())
-        row.barcode = r[3].toText();
-    return row;
+// What the index keeps of a row of MAINLIST under `alias` (with its dot, or empty).
+QString RowColumnsOf(const QString& alias) {
+    return QStringLiteral(
+               "%1ID, trim(trailing from upper(%1ZNAME)), upper(coalesce(%1ZCODE, '') || "
+               "ascii_char(31) || coalesce(%1ZNAME, '') || ascii_char(31) || coalesce(%1ZBRAND, "
+               "'') "
+               "|| ascii_char(31) || coalesce(%1ZANALOGI, '') || ascii_char(31) || "
+               "coalesce(%1ZAUTO, '') || ascii_char(31) || coalesce(%1ZPRIMECHANIE, '')), "
+               "trim(trailing from %1ZSHTRIHCODE)")
+        .arg(alias);
 }
 
-// Firebird 3 takes at most 1 500 values in one IN list.
-constexpr size_t IdsPerStatement = 1000;
+const QString RowColumns = RowColumnsOf(QString());
 
-QString IdList(const std::vector<qint64>& ids, size_t from, size_t to) {
-    QString list;
-    for (size_t i = from; i < to; ++i) {
-        if (i > from)
-            list += ',';
-        list += QString::number(ids[i]);
-    }
-    return list;
+// The row's columns from `first` on, as RowColumnsOf gives them.
+SearchRow ToSearchRow(const Row& r, int first = 0) {
+    SearchRow row;
+    row.id = r[first].toText().toLongLong();
+    if (!r[first + 1].isNull())
+        row.nameKey = r[first + 1].toText();
+    row.body = r[first + 2].toText();
+    if (!r[first + 3].isNull())
+        row.barcode = r[first + 3].toText();
+    return row;
 }
 
 } // namespace
@@ -164,16 +160,32 @@ std::vector<qint64> LoggedGoodsSince(Database& db, qint64 fromTransaction, int l
     return ids;
 }
 
-std::vector<SearchRow> ReadSearchRows(Database& db, const std::vector<qint64>& ids) {
-    std::vector<SearchRow> rows;
-    for (size_t from = 0; from < ids.size(); from += IdsPerStatement) {
-        const size_t to = std::min(ids.size(), from + IdsPerStatement);
-        Query q(db, "select " + RowColumns + " from MAINLIST where ID in (" +
-                        IdList(ids, from, to) + ")");
-        for (q.open(); q.next();)
-            rows.push_back(ToSearchRow(q.row()));
+qint64 CountSearchLogRows(Database& db, qint64 fromTransaction, qint64 limit) {
+    Query q(db,
+            QStringLiteral("select count(*) from (select ID from MAINLIST_SEARCH_LOG where TX >= "
+                           ":Name_param1 rows %1)")
+                .arg(limit + 1));
+    q.setParam("Name_param1", Value(fromTransaction));
+    return q.first().value()[0].toText().toLongLong();
+}
+
+void ReadLoggedGoods(Database& db, qint64 fromTransaction,
+                     const std::function<bool(LoggedGoods&&)>& take) {
+    // The log's goods each once, then their rows through the primary key: no list of IDs to
+    // send, one statement for all of them.
+    Query q(db, "select l.ID, " + RowColumnsOf(QStringLiteral("m.")) +
+                    " from (select distinct ID from MAINLIST_SEARCH_LOG where TX >= :Name_param1) "
+                    "l left join MAINLIST m on m.ID = l.ID");
+    q.setParam("Name_param1", Value(fromTransaction));
+    for (q.open(); q.next();) {
+        const Row& r = q.row();
+        LoggedGoods goods;
+        goods.id = r[0].toText().toLongLong();
+        if (!r[1].isNull())
+            goods.row = ToSearchRow(r, 1);
+        if (!take(std::move(goods)))
+            return;
     }
-    return rows;
 }
 
 void ReadAllSearchRows(Database& db, const std::function<bool(SearchRow&&)>& take) {

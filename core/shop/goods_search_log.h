@@ -62,8 +62,20 @@ struct SearchRow {
 };
 extern const QChar SearchFieldSeparator; // U+001F
 
-// The rows of these IDs that still exist.
-std::vector<SearchRow> ReadSearchRows(Database& db, const std::vector<qint64>& ids);
+// How many log rows transactions from `fromTransaction` on wrote, counted up to `limit` + 1 at
+// most: a quick upper bound of the goods a catch-up would read.
+qint64 CountSearchLogRows(Database& db, qint64 fromTransaction, qint64 limit);
+
+// A goods ID the log names, with what the index keeps of its row; no row when it was deleted.
+struct LoggedGoods {
+    qint64 id = 0;
+    std::optional<SearchRow> row;
+};
+// The goods logged by transactions from `fromTransaction` on, each once with its row, read in one
+// statement and handed on one at a time (false from `take` stops the reading).
+void ReadLoggedGoods(Database& db, qint64 fromTransaction,
+                     const std::function<bool(LoggedGoods&&)>& take);
+
 // Every goods row, handed on one at a time (false from `take` stops the reading).
 void ReadAllSearchRows(Database& db, const std::function<bool(SearchRow&&)>& take);
 // How many goods rows there are, for the progress of a rebuild.

@@ -446,12 +446,16 @@ void TForm1::Timer2Timer() {
     const QDateTime now = Now();
     StatusPanels[3]->setText(now.date().toString("dd.MM.yyyy"));
     StatusPanels[4]->setText(now.time().toString("HH:mm:ss"));
-    // Searches read every goods row until the index is ready: say why they are slower.
+    // Searches read every goods row until the index is ready, or wait for its catch-up: say why
+    // they are slower.
     const GoodsSearchService& search = dm().SearchIndex;
-    SearchIndexPanel->setVisible(search.building());
-    if (search.building())
-        SearchIndexPanel->setText(
-            QStringLiteral(" Подготовка поиска: %1% ").arg(search.buildPercent()));
+    const bool building = search.building();
+    const bool catchingUp = search.catchingUp();
+    SearchIndexPanel->setVisible(building || catchingUp);
+    if (building)
+        SearchIndexPanel->setText(QStringLiteral(" Подготовка поиска: %1% ").arg(search.percent()));
+    else if (catchingUp)
+        SearchIndexPanel->setText(QStringLiteral(" Обновление поиска: %1% ").arg(search.percent()));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -15,6 +15,7 @@
 #include "core/ui/cancellable_wait.h"
 #include "core/ui/messages.h"
 #include "core/ui/zero_stock_delegate.h"
+#include "core/windows/search_index_wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,6 +287,8 @@ void TForm1::SpeedButton19Click() {
 // the search of every column, which reads every goods row, runs on a connection of its own while
 // the clerk may stop it. Nothing when the clerk stopped it.
 std::optional<GoodsStatement> TForm1::PlanSearch(const QString& text) {
+    if (!WaitForSearchIndex(this, dm().SearchIndex))
+        return std::nullopt;
     {
         BusyCursor busy;
         if (GoodsSearchIndex* index = dm().SearchIndex.ready()) {

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The pieces the file is read and packed in.
+constexpr qsizetype Piece = 4 * 1024 * 1024;
+
 QByteArray mixedData(qsizetype size) {
     // Stretches of noise, of repeated text and of zeros, as in a database file.
     std::mt19937 random(20240229);
@@ -112,17 +115,21 @@ TEST_P(ArchiveRoundTripTest, UnpackGivesThePackedFileBack) {
         content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ArchiveRoundTripTest,
-    ::testing::Values(RoundTripCase{"Empty", 0}, RoundTripCase{"OneByte", 1},
-                      RoundTripCase{"SmallText", 100},
-                      // Exactly one and a bit more than one piece of the streaming loop.
-                      RoundTripCase{"OnePiece", 256 * 1024},
-                      RoundTripCase{"OnePiecePlusOne", 256 * 1024 + 1},
-                      RoundTripCase{"FewMegabytes", 3 * 1024 * 1024 + 17}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, ArchiveRoundTripTest,
+                         ::testing::Values(RoundTripCase{"Empty", 0}, RoundTripCase{"OneByte", 1},
+                                           RoundTripCase{"SmallText", 100},
+                                           RoundTripCase{"FewMegabytes", 3 * 1024 * 1024 + 17},
+                                           // Exactly one, a bit more than one, and several of the
+                                           // pieces that are packed side by side.
+                                           RoundTripCase{"OnePiece", Piece},
+                                           RoundTripCase{"OnePiecePlusOne", Piece + 1},
+                                           RoundTripCase{"TwoPieces", 2 * Piece},
+                                           RoundTripCase{"SeveralPieces", 4 * Piece + 17}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                             return info.param.name;
+                         });
 
-TEST_F(ArchiveTest, HeaderIsTheLittleEndianLengthThenAZlibStreamAtLevelNine) {
+TEST_F(ArchiveTest, HeaderIsTheLittleEndianLengthThenAZlibStream) {
     struct Case {
         qsizetype size;
         QByteArray length;
@@ -134,8 +141,9 @@ TEST_F(ArchiveTest, HeaderIsTheLittleEndianLengthThenAZlibStreamAtLevelNine) {
         const QByteArray archive = packed(mixedData(c.size));
         ASSERT_GE(archive.size(), 6);
         EXPECT_EQ(archive.left(4), c.length) << c.size;
+        // Deflate with a 32 KB window, packed at the quickest level.
         EXPECT_EQ(static_cast<unsigned char>(archive[4]), 0x78) << c.size;
-        EXPECT_EQ(static_cast<unsigned char>(archive[5]), 0xDA) << c.size;
+        EXPECT_EQ(static_cast<unsigned char>(archive[5]), 0x01) << c.size;
     }
 }
 
@@ -212,7 +220,7 @@ TEST_F(PythonArchiveTest, OurArchiveUnpacksInPython) {
                          "data = zlib.decompress(raw[4:])\n"
                          "assert len(data) == length, (len(data), length)\n"
                          "assert data == open(sys.argv[2], 'rb').read()\n";
-    put("plain.bin", mixedData(700 * 1024));
+    put("plain.bin", mixedData(2 * Piece + 700 * 1024));
     PackFile(path("plain.bin"), path("ours.zip"));
     EXPECT_TRUE(run(script, {path("ours.zip"), path("plain.bin")}));
 }
@@ -323,7 +331,7 @@ void PrintTo(const FailedPackCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-constexpr qsizetype ThreePieces = 3 * 256 * 1024;
+constexpr qsizetype ThreePieces = 3 * Piece;
 
 class FailedPackTest : public ArchiveTest, public ::testing::WithParamInterface<FailedPackCase> {};
 

@@ -1,10 +1,15 @@
 #include "core/base/archive.h"
 #include "core/base/clock.h"
 #include "core/shop/database_archive.h"
+#include "core/shop/database_restore.h"
 #include "startup/startup_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <functional>
 #include <memory>
@@ -88,6 +93,77 @@ TEST_F(DatabaseArchive, CopyIsTheDatabaseAsCommittedWhenItBegan) {
         live << r["ZCODE"].toText();
     EXPECT_EQ(live, QStringList({"BEFORE", "DURING"}));
     expectReleased();
+}
+
+// Another workstation writes all the while the file is packed, each row in a transaction of its
+// own: the archive holds exactly the rows committed before it began (the first ones written, none
+// missing, none half-written), each as the live database holds it, and restoring it gives that
+// database back. Bounded: the writer stops after a few hundred rows.
+TEST_F(DatabaseArchive, ArchiveTakenUnderWritesRestoresTheDatabaseAsItWas) {
+    ASSERT_TRUE(WriteConfig("NetMode", "Server"));
+    dm.Connect(databaseFile());
+    constexpr int most = 400;
+    std::atomic_int written{0};
+    std::atomic_bool stop{false};
+    std::thread writer([&] {
+        Database other;
+        other.connect(databaseFile());
+        for (int i = 1; i <= most && !stop.load(); ++i) {
+            other.execute(QStringLiteral("insert into MAINLIST (ID, ZCODE, ZNAME, ZCOUNT) values "
+                                         "(%1, 'W%1', 'Строка %1', %1)")
+                              .arg(i));
+            written = i;
+        }
+    });
+    auto waitForRows = [&](int rows) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (written.load() < rows && written.load() < most &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    waitForRows(20);
+    const int beforeArchive = written.load();
+    int duringArchive = -1;
+    ArchiveOptions options;
+    options.copyProgress = [&](qint64, qint64) {
+        if (duringArchive >= 0)
+            return;
+        const int at = written.load();
+        waitForRows(at + 20); // rows committed while the file is held
+        duringArchive = written.load();
+    };
+    ArchiveDatabase(dm, options);
+    stop = true;
+    writer.join();
+    ASSERT_GT(duringArchive, beforeArchive);
+    expectReleased();
+
+    const QString columns = QStringLiteral("select ID, ZCODE, ZNAME, ZCOUNT from MAINLIST");
+    UnpackFile("Archive/29.02.2024.zip", "copy.fdb");
+    std::vector<Row> archived;
+    {
+        Database copy;
+        copy.connect(folder + "/copy.fdb");
+        archived = Query(copy, columns + " order by ID").fetchAll();
+    }
+    ASSERT_GE(int(archived.size()), beforeArchive);
+    ASSERT_LT(int(archived.size()), duringArchive);
+    const std::vector<Row> live = select(columns + " where ID <= :Name_param1 order by ID",
+                                         {{"Name_param1", Value(qint64(archived.size()))}});
+    ASSERT_EQ(live.size(), archived.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(archived[i]["ID"].toInt(), int(i) + 1);
+        for (const char* column : {"ZCODE", "ZNAME", "ZCOUNT"})
+            EXPECT_EQ(archived[i][column].toText(), live[i][column].toText()) << column;
+    }
+
+    RestoreDatabase(dm, "29.02.2024");
+    ASSERT_TRUE(dm.Connected());
+    const std::vector<Row> restored = select(columns + " order by ID");
+    ASSERT_EQ(restored.size(), archived.size());
+    for (size_t i = 0; i < restored.size(); ++i)
+        EXPECT_EQ(restored[i]["ZCODE"].toText(), archived[i]["ZCODE"].toText());
 }
 
 TEST_F(DatabaseArchive, OtherAttachmentsAreToldBeforeTheCopy) {

@@ -70,6 +70,22 @@ TEST_F(DatabaseRestore, TheArchivesDataIsBackAndTheReplacedFileKept) {
     EXPECT_EQ(Query(old, "select count(*) from MAINLIST").first().value()[0].toInt(), 2);
 }
 
+// Archives packed by earlier versions of the program, at zlib's level 9 from a full copy of the
+// file, restore as they always did.
+TEST_F(DatabaseRestore, AnArchiveOfAnEarlierVersionIsRestored) {
+    UnpackFile("Archive/29.02.2024.zip", "unpacked.fdb");
+    const QByteArray file = readFile("unpacked.fdb");
+    // The same zlib stream the earlier versions wrote, after their length in little-endian order.
+    const QByteArray stream = qCompress(file, 9).mid(4);
+    QByteArray old(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        old[i] = static_cast<char>((quint32(file.size()) >> (8 * i)) & 0xFF);
+    writeFile("Archive/28.02.2024.zip", old + stream);
+    RestoreDatabase(dm, "28.02.2024");
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(codes(), QStringList({"ARCHIVED"}));
+}
+
 // Every workstation's search index followed the database that was replaced: this one's is thrown
 // away, another's refuses to catch up (and is then rebuilt).
 // Another program attaching while the archive is unpacked is refused by the engine, so that it
@@ -127,7 +143,7 @@ TEST_F(DatabaseRestore, SearchIndexesOfTheReplacedDatabaseAreNotUsed) {
     std::unique_ptr<GoodsSearchIndex> other = GoodsSearchIndex::open(otherFile);
     ASSERT_TRUE(other);
     dm.SearchIndex.prepare();
-    dm.SearchIndex.waitForBuild();
+    dm.SearchIndex.waitForBackground();
     ASSERT_TRUE(dm.SearchIndex.ready());
     const QString own = GoodsSearchIndexFile(SettingsFolder(), dm.DatabaseName());
     ASSERT_TRUE(QFile::exists(own));
@@ -136,7 +152,7 @@ TEST_F(DatabaseRestore, SearchIndexesOfTheReplacedDatabaseAreNotUsed) {
     EXPECT_FALSE(QFile::exists(own));
     EXPECT_FALSE(other->catchUp(dm.IBDatabase1));
     dm.SearchIndex.prepare();
-    dm.SearchIndex.waitForBuild();
+    dm.SearchIndex.waitForBackground();
     GoodsSearchIndex* rebuilt = dm.SearchIndex.ready();
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->candidates("LATER", "LATER"), std::vector<qint64>{});

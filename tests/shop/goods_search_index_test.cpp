@@ -414,12 +414,74 @@ TEST_F(GoodsSearchIndexTest, ABuildKeepsItsTemporaryFilesInTheIndexFolder) {
     EXPECT_EQ(index->goodsCount(), 2000);
 }
 
+// Many changes made on another connection since the index last looked: the service reads them
+// in the background, on a connection of its own, while the caller goes on (no index meanwhile);
+// afterwards the index names exactly what an index built anew names, for every kind of change.
+TEST_F(GoodsSearchIndexTest, TheServiceCatchesUpWithManyChangesInTheBackground) {
+    const qint64 renamed = AddGoods(db, "R-1", "Ремень ГРМ");
+    const qint64 removed = AddGoods(db, "R-2", "Колодки тормозные");
+    const qint64 rebarcoded = AddGoods(db, "R-3", "Лампа H4", "4600000000017");
+    GoodsSearchService service;
+    service.attach(db, file(), "SYSDBA", "tallowbox");
+    service.prepare();
+    service.waitForBackground();
+    ASSERT_TRUE(service.ready()) << service.lastFailure().toStdString();
+
+    constexpr int added = GoodsSearchService::ChangesReadAtOnce * 4;
+    {
+        Database other;
+        other.connect(dbPath);
+        Query add(other,
+                  QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do "
+                                 "begin insert into MAINLIST (ID, ZCODE, ZNAME, ZANALOGI, ZSKLAD) "
+                                 "values (next value for GEN_MAINLIST_ID, 'N-' || :i, 'Фильтр ' || "
+                                 "mod(:i, 37), 'A-' || :i, 'Главный склад'); i = i + 1; end end")
+                      .arg(added));
+        add.setParamCheck(false); // ":i" is the block's own variable
+        add.execute();
+        other.execute(QStringLiteral("update MAINLIST set ZNAME = 'Ремень поликлиновой' where "
+                                     "ID = %1")
+                          .arg(renamed));
+        other.execute(QStringLiteral("delete from MAINLIST where ID = %1").arg(removed));
+        other.execute(QStringLiteral("update MAINLIST set ZSHTRIHCODE = '4600000000024' where "
+                                     "ID = %1")
+                          .arg(rebarcoded));
+    }
+    EXPECT_FALSE(service.ready()) << "too many changes to read in the caller's thread";
+    service.waitForBackground();
+    EXPECT_TRUE(service.lastFailure().isEmpty()) << service.lastFailure().toStdString();
+    GoodsSearchIndex* index = service.ready();
+    ASSERT_TRUE(index);
+    EXPECT_FALSE(service.building()) << "caught up, not rebuilt";
+    EXPECT_EQ(index->goodsCount(), added + 2);
+    EXPECT_TRUE(Names(*index, "ПОЛИКЛИНОВОЙ", renamed));
+    EXPECT_FALSE(Names(*index, "ГРМ", renamed));
+    EXPECT_FALSE(Names(*index, "КОЛОДКИ", removed));
+    EXPECT_TRUE(Names(*index, "4600000000024", rebarcoded));
+    EXPECT_FALSE(Names(*index, "4600000000017", rebarcoded));
+
+    const QString fresh = dir.filePath("fresh.index");
+    ASSERT_TRUE(GoodsSearchIndex::build(db, fresh));
+    std::unique_ptr<GoodsSearchIndex> rebuilt = GoodsSearchIndex::open(fresh);
+    ASSERT_TRUE(rebuilt);
+    for (const char* text : {"ФИЛЬТР", "ФИЛЬТР 3", "A-1", "N-99", "РЕМЕНЬ", "ЛАМПА", "ФИ", "Р"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(index->candidates(text, text), rebuilt->candidates(text, text));
+    }
+
+    // A few changes are read at once.
+    const qint64 one = AddGoods(db, "K-1", "Свеча накаливания");
+    index = service.ready();
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(Names(*index, "НАКАЛИВАНИЯ", one));
+}
+
 TEST_F(GoodsSearchIndexTest, TheServiceBuildsInTheBackgroundAndThenFollowsTheDatabase) {
     const qint64 first = AddGoods(db, "K-1", "Свеча зажигания");
     GoodsSearchService service;
     service.attach(db, file(), "SYSDBA", "tallowbox");
     EXPECT_FALSE(service.ready()) << "nothing until it is built";
-    service.waitForBuild();
+    service.waitForBackground();
     EXPECT_TRUE(service.lastFailure().isEmpty()) << service.lastFailure().toStdString();
     GoodsSearchIndex* index = service.ready();
     ASSERT_TRUE(index);

@@ -25,7 +25,7 @@ public:
         ShowStarted();
         // Searches go through the workstation's search index, built in the background from the
         // start-up on.
-        dm.SearchIndex.waitForBuild();
+        dm.SearchIndex.waitForBackground();
         ASSERT_TRUE(dm.SearchIndex.ready()) << dm.SearchIndex.lastFailure().toStdString();
         // Every statement the goods list runs, whatever runs it.
         QObject::connect(dm.IBQuery1, &QAbstractItemModel::modelReset, [this] {
