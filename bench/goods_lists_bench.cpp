@@ -290,10 +290,6 @@ void BM_AnaloguesClick(benchmark::State& state) {
     }
 }
 
-// Above this size the replaced statements are not run: at a million goods each takes tens of
-// seconds and the tree's writes a sort file of gigabytes.
-constexpr int MostGoodsForReplaced = 200000;
-
 void Register() {
     const auto ms = benchmark::kMillisecond;
     const bool replaced = goods <= MostGoodsForReplaced;
