@@ -170,6 +170,10 @@ void PackFile(const QString& source, const QString& target, const ArchiveProgres
             finished = done == total;
             if (filter && piece.size > 0)
                 filter(done - piece.size, piece.data.data(), piece.size);
+            // After each piece read, not each batch packed: the window hears of the work as
+            // often as before, and a database in use is read while others write to it.
+            if (progress && piece.size > 0)
+                progress(done, total);
         }
         std::vector<std::future<void>> others;
         for (size_t i = 1; i < count; ++i)
@@ -195,8 +199,6 @@ void PackFile(const QString& source, const QString& target, const ArchiveProgres
             writeAll(out, batch[i].packed.data(), qint64(batch[i].packed.size()));
             adler = adler32_combine(adler, batch[i].adler, batch[i].size);
         }
-        if (progress && done > 0)
-            progress(done, total);
     }
     const char checksum[4] = {char((adler >> 24) & 0xFF), char((adler >> 16) & 0xFF),
                               char((adler >> 8) & 0xFF), char(adler & 0xFF)};

@@ -110,7 +110,7 @@ TEST(GoodsTreeLater, ASubgroupWithARowForLaterKeepsItsRowsInsteadOfNames) {
     EXPECT_TRUE(oils.children.empty());
     EXPECT_EQ(oils.later, std::vector<GoodsTreeRow>{later});
     EXPECT_EQ(NodesText(tree), NodesText({Group("Фильтры", {Sub("Масляные", {})}),
-                                Group("Тормоза", {Sub("Прочее", {Name("Колодки")})})}));
+                                          Group("Тормоза", {Sub("Прочее", {Name("Колодки")})})}));
     EXPECT_TRUE(tree[1].children[0].later.empty()) << "names known: no rows kept";
 }
 
