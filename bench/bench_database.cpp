@@ -2,10 +2,14 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/shop/goods_search_index.h"
+#include "core/shop/goods_search_log.h"
 #include "tools/demo_catalogue.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -173,4 +177,19 @@ std::vector<ExistingItem> ExistingItems(const QString& path, int count) {
     for (const Row& row : q.fetchAll())
         items.push_back({row[0].toText(), row[1].toText(), row[2].toText()});
     return items;
+}
+
+QString CachedSearchIndex(Database& db, const QString& path) {
+    EnsureGoodsSearchLog(db);
+    const QString file = QFileInfo(path).dir().filePath(QStringLiteral("goods.index"));
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(file);
+    if (!index || !index->catchUp(db)) {
+        index.reset();
+        QElapsedTimer clock;
+        clock.start();
+        GoodsSearchIndex::build(db, file);
+        std::printf("search index built in %.1f s, %.0f MB\n", double(clock.elapsed()) / 1000,
+                    double(QFileInfo(file).size()) / 1048576.0);
+    }
+    return file;
 }

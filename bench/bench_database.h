@@ -59,6 +59,11 @@ struct ExistingItem {
 };
 std::vector<ExistingItem> ExistingItems(const QString& path, int count);
 
+// The workstation's search index of the database at `path`, kept beside it and built once like
+// the database (its build time and size printed), brought up to date at each use; its file.
+class Database;
+QString CachedSearchIndex(Database& db, const QString& path);
+
 // Prints the runs and, at the end, ratios of the median times per iteration of two benchmarks
 // (of their only run when they were not repeated), real and CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -115,18 +115,7 @@ int main(int argc, char** argv) {
     {
         Database db;
         db.connect(bench->path());
-        // The search index, built once like the database and brought up to date at each run.
-        EnsureGoodsSearchLog(db);
-        indexFile = QFileInfo(bench->path()).dir().filePath(QStringLiteral("goods.index"));
-        std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
-        if (!index || !index->catchUp(db)) {
-            index.reset();
-            QElapsedTimer clock;
-            clock.start();
-            GoodsSearchIndex::build(db, indexFile);
-            std::printf("search index built in %.1f s, %.0f MB\n", double(clock.elapsed()) / 1000,
-                        double(QFileInfo(indexFile).size()) / 1048576.0);
-        }
+        indexFile = CachedSearchIndex(db, bench->path());
         std::printf("%d goods\n", goods);
     }
     Register();

@@ -45,29 +45,22 @@ done
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-isql="${ISQL:-}"
-if [[ -z "$isql" ]]; then
-    if command -v isql-fb >/dev/null 2>&1; then
-        isql="isql-fb"
-    elif command -v isql >/dev/null 2>&1; then
-        isql="isql"
+# The Firebird tool `name`: the one the variable given names, else `name`-fb, else `name`.
+find_tool() {
+    local given="$1" name="$2"
+    if [[ -n "$given" ]]; then
+        echo "$given"
+    elif command -v "$name-fb" >/dev/null 2>&1; then
+        echo "$name-fb"
+    elif command -v "$name" >/dev/null 2>&1; then
+        echo "$name"
     else
-        echo "$0: isql-fb not found (Debian package firebird3.0-utils)" >&2
-        exit 1
+        echo "$0: $name not found (Debian package firebird3.0-utils)" >&2
+        return 1
     fi
-fi
-
-gfix="${GFIX:-}"
-if [[ -z "$gfix" ]]; then
-    if command -v gfix-fb >/dev/null 2>&1; then
-        gfix="gfix-fb"
-    elif command -v gfix >/dev/null 2>&1; then
-        gfix="gfix"
-    else
-        echo "$0: gfix not found (Debian package firebird3.0-utils)" >&2
-        exit 1
-    fi
-fi
+}
+isql="$(find_tool "${ISQL:-}" isql)" || exit 1
+gfix="$(find_tool "${GFIX:-}" gfix)" || exit 1
 
 folder="$(dirname -- "$target")"
 if [[ ! -d "$folder" ]]; then
