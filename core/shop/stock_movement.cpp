@@ -120,7 +120,12 @@ QString ComparedText(const QString& text) {
 }
 
 QString GoodsItemKey::digest() const {
-    return Digest({"G", ComparedText(code), ComparedText(brand), ComparedText(warehouse)});
+    DigestMemo& memo = digestMemo_;
+    if (memo.digest.isEmpty() || memo.code != code || memo.brand != brand ||
+        memo.warehouse != warehouse)
+        memo = {code, brand, warehouse,
+                Digest({"G", ComparedText(code), ComparedText(brand), ComparedText(warehouse)})};
+    return memo.digest;
 }
 
 bool GoodsItemKey::matches(const Row& goodsRow) const {
@@ -283,7 +288,7 @@ void StockMovement::lockItems(const std::vector<GoodsItemKey>& keys,
     std::set<qint64> order(ids.begin(), ids.end());
     for (size_t i = 0; i < keys.size(); ++i) {
         const QString digest = keys[i].digest();
-        if (items_.count(digest))
+        if (items_.count(digest) || added_.count(digest))
             continue;
         const std::optional<qint64> id = findItem(keys[i]);
         items_[digest] = id;
@@ -324,7 +329,10 @@ void StockMovement::lockItems(const std::vector<GoodsItemKey>& keys,
 }
 
 GoodsItem* StockMovement::item(const GoodsItemKey& key) {
-    const auto found = items_.find(key.digest());
+    const QString digest = key.digest();
+    if (added_.count(digest))
+        return readAdded(key, digest);
+    const auto found = items_.find(digest);
     if (found == items_.end() || !found->second)
         return nullptr;
     return row(*found->second);
@@ -365,7 +373,7 @@ Decimal StockMovement::put(GoodsItem& item, const Decimal& quantity, const Colum
     return item.stock_;
 }
 
-GoodsItem& StockMovement::add(const ColumnValues& values) {
+void StockMovement::add(const ColumnValues& values) {
     GoodsItemKey key;
     for (const auto& [column, value] : values) {
         const QString name = column.toUpper();
@@ -380,6 +388,12 @@ GoodsItem& StockMovement::add(const ColumnValues& values) {
     if (!keys_.count(digest))
         throw DbError(QStringLiteral("Товар добавляется без ключа: ") + key.code);
     writeRow("MAINLIST", -1, nullptr, values);
+    items_.erase(digest);
+    added_.insert(digest);
+}
+
+GoodsItem* StockMovement::readAdded(const GoodsItemKey& key, const QString& digest) {
+    added_.erase(digest);
     // Found and locked at once: under the key nobody else adds the item, and the new row is
     // this movement's own until it commits, so no order of locks is at stake.
     static const QString lock = "select * from MAINLIST" + ItemRowsWhere + " with lock";
@@ -395,7 +409,7 @@ GoodsItem& StockMovement::add(const ColumnValues& values) {
         kept->row_ = std::move(*row);
     }
     items_[digest] = id;
-    return *kept;
+    return kept.get();
 }
 
 void StockMovement::remove(GoodsItem& item) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,14 @@ struct GoodsItemKey {
     bool matches(const Row& goodsRow) const;
     // The same item.
     friend bool operator==(const GoodsItemKey& a, const GoodsItemKey& b);
+
+    // The last digest and the texts it was made of: a movement asks for an item's key several
+    // times (to take it, to find the row, to write), and a receipt has thousands. A key is used
+    // by one thread at a time.
+    struct DigestMemo {
+        QString code, brand, warehouse, digest;
+    };
+    mutable DigestMemo digestMemo_ = {};
 };
 
 // The columns after ID, in table order, of the tables a movement writes through their write
@@ -164,8 +174,9 @@ public:
     // columns at the same time (a receipt's prices and supplier); the new stock.
     Decimal put(GoodsItem& item, const Decimal& quantity, const ColumnValues& changes = {});
     // Adds a goods row with `values` (ZCOUNT among them; columns left out NULL) under a key taken
-    // by lockKeys, and locks it.
-    GoodsItem& add(const ColumnValues& values);
+    // by lockKeys. item() gives its row afterwards, read when first asked for: most receipts add
+    // an item once and never touch it again in the same movement.
+    void add(const ColumnValues& values);
     // Deletes the goods row; `item` stays readable, but item() and row() no longer give it.
     void remove(GoodsItem& item);
 
@@ -200,14 +211,17 @@ private:
     Query& itemRows(const QString& select, const GoodsItemKey& key);
     std::optional<qint64> findItem(const GoodsItemKey& key);
     GoodsItem* lockGoodsRow(qint64 id);
+    // The row add() wrote for `key`, found and locked now.
+    GoodsItem* readAdded(const GoodsItemKey& key, const QString& digest);
     void writeStock(GoodsItem& item, const Decimal& stock, const ColumnValues& changes);
 
     Database& db_;
     Transaction tx_;
     std::map<QString, std::unique_ptr<Query>> statements_;
     int waitingFor_ = -1;
-    std::set<QString> keys_;                            // digests taken
-    std::map<QString, std::optional<qint64>> items_;    // digest -> row of the item
+    std::unordered_set<QString> keys_;                         // digests taken
+    std::unordered_map<QString, std::optional<qint64>> items_; // digest -> row of the item
+    std::unordered_set<QString> added_; // digests of items added and not read back yet
     std::map<qint64, std::unique_ptr<GoodsItem>> rows_; // locked rows (nullptr: gone)
 };
 

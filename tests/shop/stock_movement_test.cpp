@@ -315,10 +315,16 @@ TEST_F(StockMovementTest, AnItemIsAddedOnlyUnderItsKey) {
         move.lockKeys({key});
         move.lockItems({key});
         EXPECT_FALSE(move.item(key));
-        GoodsItem& added = move.add(
+        move.add(
             {{"ZCODE", "A1"}, {"ZBRAND", "Bosch"}, {"ZSKLAD", "Склад1"}, {"ZCOUNT", Decimal(1)}});
-        EXPECT_EQ(move.item({"a1", "BOSCH", "склад1"}), &added);
-        move.put(added, Decimal(2));
+        GoodsItem* added = move.item({"a1", "BOSCH", "склад1"});
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->stock(), Decimal(1));
+        EXPECT_EQ(move.item(key), added);
+        // Asked for again by the lookup of a later line, it is the same row, not a second one.
+        move.lockItems({key});
+        EXPECT_EQ(move.item(key), added);
+        move.put(*added, Decimal(2));
     });
     EXPECT_EQ(Goods(db), QStringList({"A1|Bosch|Склад1=3"}));
 }
