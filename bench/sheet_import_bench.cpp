@@ -124,6 +124,48 @@ void BM_ReadXlsFreeXlAlone(benchmark::State& state) {
     }
 }
 
+// FreeXL alone again, each cell's value made a string the plainest way (no sharing, no decimal
+// comma, dates as FreeXL writes them): the least any reader handing out texts must add to the
+// library.
+void BM_ReadXlsFreeXlTexts(benchmark::State& state) {
+    if (!HaveSheet(state, "xls"))
+        return;
+    const QByteArray path = QFile::encodeName(Sheet("xls"));
+    for (auto _ : state) {
+        const void* handle = nullptr;
+        if (freexl_open(path.constData(), &handle) != FREEXL_OK)
+            state.SkipWithError("FreeXL cannot open the sheet");
+        freexl_select_active_worksheet(handle, 0);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        freexl_worksheet_dimensions(handle, &rows, &columns);
+        std::vector<QString> cells(size_t(rows) * columns);
+        for (unsigned int r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                    continue;
+                QString& cell = cells[size_t(r) * columns + c];
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                    cell = QString::number(value.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell = QString::number(value.value.double_value, 'g', 15);
+                    break;
+                case FREEXL_CELL_NULL:
+                    break;
+                default:
+                    cell = QString::fromUtf8(value.value.text_value);
+                    break;
+                }
+            }
+        freexl_close(handle);
+        benchmark::DoNotOptimize(cells.data());
+        state.counters["cells"] = double(cells.size());
+    }
+}
+
 void BM_ReadXls(benchmark::State& state) {
     if (!HaveSheet(state, "xls"))
         return;
@@ -415,6 +457,7 @@ void BM_WholeImportXls(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadXlsFreeXlAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadXlsFreeXlTexts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadXlsxBareXml)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -433,6 +476,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ReadXls", "BM_ReadXlsFreeXlAlone");
+    reporter.printRatio("BM_ReadXls", "BM_ReadXlsFreeXlTexts");
     reporter.printRatio("BM_ReadXlsx", "BM_ReadXlsxBareXml");
     reporter.printRatio("BM_BookSheetReceipt", "BM_BookBare");
     bench.reset();

@@ -38,10 +38,21 @@ void SheetGrid::set(int row, int column, QString text) {
     if (row >= int(rows_.size()))
         rows_.resize(size_t(row) + 1);
     std::vector<QString>& cells = rows_[size_t(row)];
-    if (column >= int(cells.size()))
+    if (column >= int(cells.size())) {
+        // A row is most often as wide as the rows before it: room for that at once, instead of
+        // growing it cell by cell.
+        const int wide = std::max({columns_, reservedColumns_, column + 1});
+        if (cells.capacity() < size_t(wide))
+            cells.reserve(size_t(wide));
         cells.resize(size_t(column) + 1);
+    }
     cells[size_t(column)] = std::move(text);
     columns_ = std::max(columns_, column + 1);
+}
+
+void SheetGrid::reserve(int rows, int columns) {
+    rows_.reserve(size_t(std::max(rows, 0)));
+    reservedColumns_ = std::max(columns, 0);
 }
 
 void SheetGrid::trim() {

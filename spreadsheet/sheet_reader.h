@@ -15,12 +15,15 @@ public:
     const QString& cell(int row, int column) const;
     // Puts a non-empty text into the cell, widening the range; an empty text is left out.
     void set(int row, int column, QString text);
+    // Room for `rows` rows of `columns` cells, when the file tells its size before its cells.
+    void reserve(int rows, int columns);
     // Drops rows and columns at the end that hold no text.
     void trim();
 
 private:
     std::vector<std::vector<QString>> rows_; // each row up to its last set cell
     int columns_ = 0;
+    int reservedColumns_ = 0; // the width a new row is given room for
 };
 
 // A spreadsheet file that cannot be read: message() says why in words for the clerk (not a

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <freexl.h>
@@ -18,6 +20,9 @@
 #include <gsf/gsf-utils.h>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -268,6 +273,69 @@ QString DateText(const char* iso) {
     return text;
 }
 
+// Texts made once for a 64-bit key (a pointer, a number's bits), found again through a table of
+// open addressing that grows with what it holds: a sheet's hundred thousand cells look up in it,
+// where a node of a standard map for each would cost more than making the text again. Past its
+// largest size it keeps what it has and makes the rest.
+class TextsByKey {
+public:
+    template <class Make> QString text(quint64 key, const Make& make) {
+        if (slots_.empty())
+            grow();
+        size_t at = spread(key);
+        for (; slots_[at].index != 0; at = (at + 1) & mask_)
+            if (slots_[at].key == key)
+                return texts_[slots_[at].index - 1];
+        QString made = make();
+        if (2 * (texts_.size() + 1) > slots_.size()) {
+            if (slots_.size() >= MostSlots)
+                return made;
+            grow();
+            for (at = spread(key); slots_[at].index != 0; at = (at + 1) & mask_) {
+            }
+        }
+        texts_.push_back(made);
+        slots_[at] = {key, quint32(texts_.size())};
+        return made;
+    }
+
+private:
+    struct Slot {
+        quint64 key = 0;
+        quint32 index = 0; // in texts_, from 1; 0 for a free slot
+    };
+    static constexpr size_t MostSlots = size_t(1) << 17;
+    // The top bits of the product: they depend on every bit of the key (a whole number's
+    // bits differ only at the top).
+    size_t spread(quint64 key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+        mask_ = slots_.size() - 1;
+        shift_ = 64 - std::countr_zero(slots_.size());
+        for (const Slot& slot : old) {
+            if (slot.index == 0)
+                continue;
+            size_t at = spread(slot.key);
+            while (slots_[at].index != 0)
+                at = (at + 1) & mask_;
+            slots_[at] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::vector<QString> texts_;
+    size_t mask_ = 0;
+    int shift_ = 64;
+};
+
+quint64 DoubleBits(double value) {
+    if (value == 0)
+        value = 0; // -0 is 0 in a cell
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 struct FreeXl {
     const void* handle = nullptr;
     ~FreeXl() {
@@ -334,7 +402,13 @@ SheetGrid ReadXlsSheet(const QString& path) {
         freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
         throw SheetReadError(DamagedSheetMessage(path));
 
+    // The same text is most often in many cells (a supplier, a warehouse, a price): FreeXL hands
+    // out a text of its shared table by the same pointer every time, and a number or a date is
+    // told by its value, so each is turned into a string once and the cells share it.
+    TextsByKey shared, numbers;
+    std::unordered_map<std::string, QString> dates;
     SheetGrid grid;
+    grid.reserve(int(rows), int(columns));
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
@@ -342,18 +416,34 @@ SheetGrid ReadXlsSheet(const QString& path) {
                 continue;
             switch (value.type) {
             case FREEXL_CELL_INT:
-                grid.set(int(r), c, QString::number(value.value.int_value));
+                grid.set(int(r), c, numbers.text(DoubleBits(value.value.int_value), [&] {
+                    return QString::number(value.value.int_value);
+                }));
                 break;
             case FREEXL_CELL_DOUBLE:
-                grid.set(int(r), c, SheetNumberText(value.value.double_value));
+                if (std::isfinite(value.value.double_value))
+                    grid.set(int(r), c, numbers.text(DoubleBits(value.value.double_value), [&] {
+                        return SheetNumberText(value.value.double_value);
+                    }));
+                break;
+            case FREEXL_CELL_SST_TEXT:
+                grid.set(int(r), c,
+                         shared.text(quint64(reinterpret_cast<quintptr>(value.value.text_value)),
+                                     [&] { return QString::fromUtf8(value.value.text_value); }));
                 break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
                 grid.set(int(r), c, QString::fromUtf8(value.value.text_value));
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-                grid.set(int(r), c, DateText(value.value.text_value));
+                if (auto found = dates.find(value.value.text_value); found != dates.end()) {
+                    grid.set(int(r), c, found->second);
+                } else {
+                    QString text = DateText(value.value.text_value);
+                    if (dates.size() < 4096)
+                        dates.emplace(value.value.text_value, text);
+                    grid.set(int(r), c, std::move(text));
+                }
                 break;
             case FREEXL_CELL_TIME:
                 grid.set(int(r), c, QString::fromLatin1(value.value.text_value));

@@ -197,6 +197,26 @@ Workbook FindWorkbook(Package& package) {
     return book;
 }
 
+// The text of the element just started appended to `text`, as readElementText gives it, without
+// a new string for every cell.
+void AppendElementText(QXmlStreamReader& xml, QString& text) {
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text.append(xml.text());
+            break;
+        case QXmlStreamReader::StartElement:
+            xml.raiseError(QStringLiteral("Expected character data."));
+            return;
+        case QXmlStreamReader::EndElement:
+            return;
+        default:
+            break; // comments and processing instructions are no part of the text
+        }
+    }
+}
+
 std::vector<QString> ReadSharedStrings(Package& package, const QString& part) {
     std::vector<QString> strings;
     if (part.isEmpty())
@@ -212,7 +232,7 @@ std::vector<QString> ReadSharedStrings(Package& package, const QString& part) {
                     inItem = true;
                     text.clear();
                 } else if (name == u"t" && inItem) {
-                    text += xml.readElementText();
+                    AppendElementText(xml, text);
                 } else if (name == u"rPh") {
                     xml.skipCurrentElement(); // the reading aid of East Asian texts
                 }
@@ -412,11 +432,15 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
                 if (name == u"c") {
                     inCell = true;
                     type = CellType::Number;
-                    value.clear();
-                    inlineText.clear();
+                    // Emptied, not freed: a sheet has a cell text for every cell.
+                    value.truncate(0);
+                    inlineText.truncate(0);
                     style = 0;
                     int r = row, c = column + 1;
-                    for (const QXmlStreamAttribute& a : xml.attributes()) {
+                    // Kept whole and read as const: iterating the reader's list as it is
+                    // handed out would copy it for every cell.
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    for (const QXmlStreamAttribute& a : attributes) {
                         const QStringView attribute = a.name();
                         if (attribute == u"r") {
                             if (!ParseReference(a.value(), r, c))
@@ -432,7 +456,8 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
                     row = r;
                     column = c;
                 } else if (name == u"row") {
-                    const QStringView r = xml.attributes().value(QLatin1String("r"));
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QStringView r = attributes.value(QLatin1String("r"));
                     bool ok = true;
                     const int number = r.isEmpty() ? row + 2 : r.toInt(&ok);
                     if (!ok || number < 1 || number > MaxRows)
@@ -440,11 +465,11 @@ SheetGrid ReadCells(Package& package, const Workbook& book, const CellReader& ce
                     row = number - 1;
                     column = -1;
                 } else if (inCell && name == u"v") {
-                    value = xml.readElementText();
+                    AppendElementText(xml, value);
                 } else if (inCell && name == u"is") {
                     inInline = true;
                 } else if (inInline && name == u"t") {
-                    inlineText += xml.readElementText();
+                    AppendElementText(xml, inlineText);
                 } else if (name == u"rPh" || name == u"f") {
                     xml.skipCurrentElement();
                 }
