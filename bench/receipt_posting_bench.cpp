@@ -106,7 +106,8 @@ public:
         const std::string q22 = "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?";
         BareStatement find(st_, att_, tra,
                            "SELECT ID, ZCODE FROM MAINLIST WHERE ((upper(ZCODE) = ?) AND "
-                           "(upper(ZBRAND) = ?) AND (upper(ZSKLAD) =?))");
+                           "(upper(ZBRAND) = ?) AND (upper(ZSKLAD) =?)) "
+                           "PLAN SORT (MAINLIST INDEX (IDX_MAINLIST_ZCODE_UP)) order by ID");
         BareStatement lock(st_, att_, tra, "select ZCOUNT from MAINLIST where ID = ? with lock");
         BareStatement update(st_, att_, tra,
                              ("execute procedure PROCMAINLIST(?," + q22 + ")").c_str());

@@ -6,6 +6,7 @@ is typed cell by cell as a person would (texts, numbers, dates, formulas), compu
 saved by Calc's own filters as .xlsx and .xls.
 
     /usr/bin/python3 tools/make_sheets.py             # writes every file below
+    /usr/bin/python3 tools/make_sheets.py many_values # writes only the files of that name
     /usr/bin/python3 tools/make_sheets.py --check     # only says whether LibreOffice is there
 
 Writes stock/resources/example.xls (the sample the spreadsheet receipt's hint names) and the
@@ -313,6 +314,13 @@ EXAMPLE_ROWS = [
 ]
 EXAMPLE_WIDTHS = [14, 28, 14, 8, 14, 16, 11, 10, 10, 10, 14, 8, 14, 6, 20, 12, 16, 16]
 
+# 1 500 rows of values that repeat (a maker, a quantity, a date) beside values that do not (a
+# code, a price): a reader that makes each value's text once must still give every cell its own.
+MAKERS = ["Bosch", "Mann", "NGK", "Febi", "Gates", "Sachs", "Филипс"]
+MANY_VALUES = [["Код", "Марка", "Цена", "Кол-во", "Дата"]] + [
+    ["K%05d" % i, MAKERS[i % 7], i * 1.25 + 0.01, i % 12 - 3, date(2024, 1 + i % 12, 1 + i % 28)]
+    for i in range(1500)]
+
 
 def encrypted_xlsx(path):
     """An .xlsx protected by a password is a compound file with the two streams EncryptionInfo and
@@ -339,8 +347,14 @@ def main():
             print("python3-uno is missing")
             return 1
         return 0 if subprocess.call(["which", "soffice"], stdout=subprocess.DEVNULL) == 0 else 1
+    only = [a for a in sys.argv[1:] if not a.startswith("--")]
     calc = Calc()
     try:
+        if only:
+            sheets = {"many_values": MANY_VALUES}
+            for name in only:
+                sheet_file(calc, name, sheets[name])
+            return 0
         sheet_file(calc, "receipt_sheet", RECEIPT,
                    second_sheet=[["Второй лист не читается"], ["ZZZ", "Чужой товар"]])
         sheet_file(calc, "receipt_bad_date", BAD_DATE)
@@ -348,6 +362,7 @@ def main():
         sheet_file(calc, "invoice_pescom", INVOICE)
         sheet_file(calc, "invoice_no_lines", INVOICE_NO_LINES, formats=("xlsx",))
         sheet_file(calc, "empty_workbook", [])
+        sheet_file(calc, "many_values", MANY_VALUES)
         sheet_file(calc, "password", RECEIPT[:3], formats=("xls",), password="secret")
         sheet_file(calc, "example", EXAMPLE_ROWS, formats=("xls",), widths=EXAMPLE_WIDTHS,
                    bold_first=True, folder=os.path.dirname(EXAMPLE))

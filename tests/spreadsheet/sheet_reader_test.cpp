@@ -89,6 +89,33 @@ TEST(SheetReader, ReadsTheReceiptLayoutAlikeFromBothFormats) {
         EXPECT_NE(xlsx.cell(r, 0), "ZZZ");
 }
 
+// many_values.*: 1 500 rows where makers, quantities and dates repeat beside codes and prices
+// that do not; every cell keeps its own value however its text is made.
+TEST(SheetReader, GivesEveryCellItsOwnValueAmongManyRepeatedOnes) {
+    const QStringList makers = {"Bosch", "Mann", "NGK", "Febi", "Gates", "Sachs", "Филипс"};
+    for (const char* format : Formats) {
+        SCOPED_TRACE(format);
+        const SheetGrid grid = ReadSheetToGrid(Fixture(QStringLiteral("many_values.") + format));
+        ASSERT_EQ(grid.rowCount(), 1501);
+        ASSERT_EQ(grid.columnCount(), 5);
+        for (int i = 0; i < 1500; ++i) {
+            const int row = i + 1;
+            // i * 1.25 + 0.01 with two decimals, as the sheet shows it.
+            const qint64 cents = qint64(i) * 125 + 1;
+            const QString price =
+                QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar('0'));
+            const QStringList expected = {QStringLiteral("K%1").arg(i, 5, 10, QChar('0')),
+                                          makers[i % 7], price, QString::number(i % 12 - 3),
+                                          QStringLiteral("%1.%2.2024")
+                                              .arg(1 + i % 28, 2, 10, QChar('0'))
+                                              .arg(1 + i % 12, 2, 10, QChar('0'))};
+            for (int c = 0; c < 5; ++c)
+                ASSERT_EQ(Text(grid.cell(row, c)), Text(expected[c]))
+                    << "row " << row << " col " << c;
+        }
+    }
+}
+
 TEST(SheetReader, ReadsTheSupplierInvoiceLayout) {
     for (const char* format : Formats) {
         SCOPED_TRACE(format);
