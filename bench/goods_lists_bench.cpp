@@ -112,15 +112,20 @@ void BM_NameListPart(benchmark::State& state) {
         state.counters["rows"] = double(engine.run(sql.c_str(), NameTyped.toStdString()));
 }
 
-// The grid's first screen: the statement opened and its first batch fetched.
-void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
-    QueryModel model(db);
+// The grid's model on the statement, opened: its first batch fetched.
+void OpenGoodsGrid(QueryModel& model, Database& db, const GoodsStatement& statement) {
     InstallPriceDisplay(model, db, PriceGrid::Goods);
     model.setSql(statement.sql);
     model.setIdList(statement.ids);
     for (const auto& [name, value] : statement.params)
         model.setParam(name, value);
     model.open();
+}
+
+// The grid's first screen: the statement opened and its first batch fetched.
+void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
+    QueryModel model(db);
+    OpenGoodsGrid(model, db, statement);
     for (int r = 0; r < 40 && r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c)
             benchmark::DoNotOptimize(model.data(model.index(r, c)));
@@ -310,7 +315,6 @@ QString crowdedName;
 void GiveOneNameToMany(const QString& path) {
     Database db;
     db.connect(path);
-    EnsureGoodsIndexes(db);
     Transaction tx(db, TxKind::Write);
     Query update(db,
                  "update MAINLIST set ZNAME = (select first 1 ZNAME from MAINLIST order by ID), "
@@ -381,12 +385,7 @@ void BM_TreeClickCrowdedAll(benchmark::State& state) {
         const std::optional<GoodsStatement> sorted =
             SortedIdListStatement(db, TreeNameStatement(crowdedName, AllWarehouses));
         QueryModel model(db);
-        InstallPriceDisplay(model, db, PriceGrid::Goods);
-        model.setSql(sorted->sql);
-        model.setIdList(sorted->ids);
-        for (const auto& [name, value] : sorted->params)
-            model.setParam(name, value);
-        model.open();
+        OpenGoodsGrid(model, db, *sorted);
         model.fetchAll();
         state.counters["rows"] = double(model.fetchedRows());
     }

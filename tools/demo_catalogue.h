@@ -44,7 +44,7 @@ void GenerateDemoCatalogue(Database& db, int goods, quint32 seed);
 // the system for the make with the car's model as the subgroup ("Оптика Toyota#Corolla E150");
 // parts for no car under their system alone ("Масла и жидкости#Моторные масла"). The goods
 // rows of a catalogue of 2 000 goods (seed 2025) carry 236 of the groups in 414 pairs, those of
-// 100 000 goods nearly all.
+// 100 000 goods all of them.
 QStringList DemoCatalogueGroups();
 
 // Changes whenever the same seed starts giving other rows, so that databases kept between runs
