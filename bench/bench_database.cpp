@@ -91,9 +91,12 @@ BenchDatabase::BenchDatabase(int goods, bool withUpgrades, Cached cached) {
         throw std::runtime_error("cannot make the cache folder " + folder.toStdString());
     const QString plain =
         cache + QStringLiteral("/catalogue-%1/goods-%2").arg(DemoCatalogueVersion).arg(goods);
-    if (withUpgrades && QFile::exists(plain + "/ready")) {
+    if ((withUpgrades || cached.copiesPlain) && QFile::exists(plain + "/ready")) {
         std::fprintf(stderr, "making %s from %s (once)...\n", qPrintable(path_), qPrintable(plain));
-        UpgradeCopy(plain + "/Korvex5.fdb", path_);
+        if (withUpgrades)
+            UpgradeCopy(plain + "/Korvex5.fdb", path_);
+        else if (!QFile::copy(plain + "/Korvex5.fdb", path_))
+            throw std::runtime_error("cannot copy " + plain.toStdString());
     } else {
         std::fprintf(stderr, "making %s (once)...\n", qPrintable(path_));
         MakeDatabase(path_, goods, withUpgrades);

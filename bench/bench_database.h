@@ -21,10 +21,13 @@ public:
     // (catalogue-V/goods-N): a million goods take minutes to generate. It is made once and only
     // marked ready when complete. A benchmark that adds rows of its own
     // names them (the folder becomes goods-N-name) and adds them in `fill`, once, before the
-    // mark.
+    // mark. With `copiesPlain` such a database starts as a copy of the plain cached one of the
+    // same size when that is ready (its dates then are those of the day it was made), instead of
+    // generating the catalogue again.
     struct Cached {
         QString name;
         std::function<void(const QString& path)> fill;
+        bool copiesPlain = false;
     };
     BenchDatabase(int goods, bool withUpgrades, Cached);
     const QString& path() const { return path_; }

@@ -4,7 +4,9 @@
 // the program reads them now and as the statements they replace run on the bare engine, and
 // against a bare count(*) over every goods row. Then what the clerk's clicks read: the tree's
 // groups at start, a subgroup opened, the goods of the tree's largest name (sorted by shelf by
-// their IDs), a search result sorted by a column title, and the analogues of a goods row. The
+// their IDs), a search result sorted by a column title, and the analogues of a goods row; and a
+// click on a name held by as many goods as the busiest name of a shop's million (see
+// CrowdedShare), with the largest engine sort file seen while it runs. The
 // replaced statements of the clicks sort whole rows through hundreds of megabytes of temporary
 // files: they run only up to 200 000 goods, as the other replaced statements.
 
@@ -12,6 +14,7 @@
 #include "bench_database.h"
 #include "core/db/query.h"
 #include "core/db/query_model.h"
+#include "core/db/transaction.h"
 #include "core/shop/goods_index_lists.h"
 #include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_queries.h"
@@ -24,10 +27,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -105,15 +112,20 @@ void BM_NameListPart(benchmark::State& state) {
         state.counters["rows"] = double(engine.run(sql.c_str(), NameTyped.toStdString()));
 }
 
-// The grid's first screen: the statement opened and its first batch fetched.
-void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
-    QueryModel model(db);
+// The grid's model on the statement, opened: its first batch fetched.
+void OpenGoodsGrid(QueryModel& model, Database& db, const GoodsStatement& statement) {
     InstallPriceDisplay(model, db, PriceGrid::Goods);
     model.setSql(statement.sql);
     model.setIdList(statement.ids);
     for (const auto& [name, value] : statement.params)
         model.setParam(name, value);
     model.open();
+}
+
+// The grid's first screen: the statement opened and its first batch fetched.
+void OpenFirstScreen(Database& db, const GoodsStatement& statement) {
+    QueryModel model(db);
+    OpenGoodsGrid(model, db, statement);
     for (int r = 0; r < 40 && r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c)
             benchmark::DoNotOptimize(model.data(model.index(r, c)));
@@ -290,6 +302,136 @@ void BM_AnaloguesClick(benchmark::State& state) {
     }
 }
 
+// --- a name held by many goods -----------------------------------------------------------------
+
+// A shop's busiest name holds about 23 700 goods of a million; the generated catalogue's largest
+// holds some hundreds, so a copy of it, kept beside it in the cache, gives one name (and its
+// group) to every 42nd goods row: as many in proportion on a smaller catalogue.
+constexpr int CrowdedShare = 42;
+std::unique_ptr<BenchDatabase> crowded;
+QString crowdedName;
+
+// The name and group of the first goods row go to every CrowdedShare-th row.
+void GiveOneNameToMany(const QString& path) {
+    Database db;
+    db.connect(path);
+    Transaction tx(db, TxKind::Write);
+    Query update(db,
+                 "update MAINLIST set ZNAME = (select first 1 ZNAME from MAINLIST order by ID), "
+                 "ZNAMEPHOTOS = (select first 1 ZNAMEPHOTOS from MAINLIST order by ID) "
+                 "where mod(ID, :Name_param1) = 0");
+    update.setParam("Name_param1", CrowdedShare);
+    update.execute(&tx);
+    tx.commit();
+}
+
+// The largest engine sort file seen while it lives, looked at every two milliseconds. The
+// embedded engine unlinks its sort files as it makes them, so they are found among this
+// process's open files ("/tmp/fb_sort_XXXXXX (deleted)").
+class SortFileWatch {
+public:
+    SortFileWatch() : thread_([this] { watch(); }) {}
+    ~SortFileWatch() { stop(); }
+    // In megabytes.
+    double stop() {
+        if (thread_.joinable()) {
+            running_ = false;
+            thread_.join();
+        }
+        return double(largest_) / 1048576.0;
+    }
+
+private:
+    void watch() {
+        while (running_) {
+            for (const QFileInfo& fd :
+                 QDir(QStringLiteral("/proc/self/fd"))
+                     .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                struct stat file {};
+                if (fd.symLinkTarget().contains(QLatin1String("fb_sort_")) &&
+                    ::stat(fd.filePath().toLocal8Bit().constData(), &file) == 0)
+                    largest_ = std::max<qint64>(largest_, qint64(file.st_size));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::atomic<bool> running_{true};
+    qint64 largest_ = 0;
+    std::thread thread_;
+};
+
+// The click as the main window runs it: the name's IDs and shelves read and sorted here, the
+// first screen read by ID.
+void BM_TreeClickCrowdedFirstScreen(benchmark::State& state) {
+    Database db;
+    db.connect(crowded->path());
+    SortFileWatch sortFiles;
+    for (auto _ : state) {
+        const std::optional<GoodsStatement> sorted =
+            SortedIdListStatement(db, TreeNameStatement(crowdedName, AllWarehouses));
+        state.counters["rows"] = sorted ? double(sorted->ids->size()) : -1;
+        OpenFirstScreen(db, *sorted);
+    }
+    state.counters["sortMB"] = sortFiles.stop();
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+// The same with every row of the list read, as scrolling to its end does.
+void BM_TreeClickCrowdedAll(benchmark::State& state) {
+    Database db;
+    db.connect(crowded->path());
+    SortFileWatch sortFiles;
+    for (auto _ : state) {
+        const std::optional<GoodsStatement> sorted =
+            SortedIdListStatement(db, TreeNameStatement(crowdedName, AllWarehouses));
+        QueryModel model(db);
+        OpenGoodsGrid(model, db, *sorted);
+        model.fetchAll();
+        state.counters["rows"] = double(model.fetchedRows());
+    }
+    state.counters["sortMB"] = sortFiles.stop();
+    state.counters["peakMB"] = PeakMegabytes();
+}
+
+// The statement the click replaced, on the bare engine: the engine sorts the whole rows.
+void BM_TreeClickCrowdedPart(benchmark::State& state) {
+    BareEngine engine(crowded->path());
+    const GoodsStatement part = TreeNameStatement(crowdedName, AllWarehouses);
+    const std::string sql = Positional(part.sql);
+    SortFileWatch sortFiles;
+    for (auto _ : state)
+        state.counters["rows"] =
+            double(engine.run(sql.c_str(), part.params.front().second.toText().toStdString()));
+    state.counters["sortMB"] = sortFiles.stop();
+}
+
+void RegisterCrowded(bool replaced) {
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("BM_TreeClickCrowdedFirstScreen", BM_TreeClickCrowdedFirstScreen)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_TreeClickCrowdedAll", BM_TreeClickCrowdedAll)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
+    if (replaced)
+        benchmark::RegisterBenchmark("BM_TreeClickCrowdedPart", BM_TreeClickCrowdedPart)
+            ->Unit(ms)
+            ->Iterations(iterations);
+}
+
+void PrepareCrowded() {
+    crowded = std::make_unique<BenchDatabase>(
+        goods, false, BenchDatabase::Cached{"one-name", GiveOneNameToMany, true});
+    Database db;
+    db.connect(crowded->path());
+    Query first(db, "select first 1 ZNAME from MAINLIST order by ID");
+    crowdedName = first.first().value()[0].toText();
+    Query count(db, "select count(*) from MAINLIST where upper(ZNAME) = :Name_param1");
+    count.setParam("Name_param1", crowdedName.toUpper());
+    std::printf("crowded name %s (%lld goods)\n", qPrintable(crowdedName),
+                count.first().value()[0].toInt());
+}
+
 void Register() {
     const auto ms = benchmark::kMillisecond;
     const bool replaced = goods <= MostGoodsForReplaced;
@@ -412,7 +554,9 @@ int main(int argc, char** argv) {
                     qPrintable(analogueCode));
         indexFile = CachedSearchIndex(db, bench->path());
     }
+    PrepareCrowded();
     Register();
+    RegisterCrowded(goods <= MostGoodsForReplaced);
     if (goods > MostGoodsForReplaced)
         std::printf("the replaced statements (*Part) and the search without the index "
                     "(BM_SearchFirstScreen) are not run above %d goods\n",
@@ -431,11 +575,14 @@ int main(int argc, char** argv) {
     }
     reporter.printRatio("BM_TreeClickOurs", "BM_TreeClickPart");
     reporter.printRatio("BM_TitleSortOurs", "BM_TitleSortPart");
+    reporter.printRatio("BM_TreeClickCrowdedFirstScreen", "BM_TreeClickCrowdedPart");
+    reporter.printRatio("BM_TreeClickCrowdedAll", "BM_TreeClickCrowdedPart");
     std::printf("\nagainst a bare count(*) over every goods row:\n");
     for (const char* ours :
          {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart", "BM_NamesPart",
           "BM_NameListPart", "BM_TreeGroupsOurs", "BM_TreeOpenSubgroup", "BM_NamesFirstPart",
-          "BM_TreeClickOurs", "BM_TitleSortOurs", "BM_AnaloguesClick"})
+          "BM_TreeClickOurs", "BM_TitleSortOurs", "BM_AnaloguesClick",
+          "BM_TreeClickCrowdedFirstScreen", "BM_TreeClickCrowdedAll"})
         reporter.printRatio(ours, "BM_CountBare");
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");
@@ -444,6 +591,7 @@ int main(int argc, char** argv) {
         reporter.printRatio("BM_SearchPart/" + s.name, "BM_CountBare");
     }
     std::printf("peak memory %.0f MB\n", PeakMegabytes());
+    crowded.reset();
     bench.reset();
     benchmark::Shutdown();
     return 0;

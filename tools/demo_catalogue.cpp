@@ -116,8 +116,10 @@ const Maker Makers[] = {
 
 // A kind of goods. Its names are the base name, then one of the qualifiers and one of the sizes
 // when it has them, then the car it fits: `fits` 'E' a model with an engine (or the whole model),
-// 'M' a model, 'N' none. A "%" in the group stands for the car's make, as shops keep body parts
-// by make. Purchase prices run from minPrice to maxPrice in the local currency.
+// 'M' a model, 'N' none. The group is the system and the kind ("system#kind"); a part for a car
+// is kept under the system for the car's make (see FamilyGroup), a "%" kind stands for the car's
+// model, as shops keep body parts by model. Purchase prices run from minPrice to maxPrice in the
+// local currency.
 // Filters, brake pads and the like sell every day, so a shop stocks more of them.
 struct PartType {
     const char* name;
@@ -609,6 +611,20 @@ const Seller Sellers[] = {
     {"Виктор Попа", "+373 68 505 606"},
 };
 
+// Where a part for `car` stands in the group tree: under its system for the car's make
+// ("Фильтры#Масляные" for a Toyota: "Фильтры Toyota#Масляные"), a body part, light or interior
+// part under the car's model ("Оптика#%": "Оптика Toyota#Corolla E150"). Parts for no car keep
+// the type's group.
+QString FamilyGroup(const PartType& part, const CarModel* car) {
+    const QString group = QString::fromUtf8(part.group);
+    if (!car)
+        return group;
+    const qsizetype hash = group.indexOf(u'#');
+    const QString kind = group.mid(hash + 1);
+    return group.left(hash) + u' ' + QString::fromUtf8(car->make) + u'#' +
+           (kind == u"%" ? QString::fromUtf8(car->model) : kind);
+}
+
 // A goods name as shops write it: the part, what kind or where, its size, then the car.
 struct Family {
     QString name, group, note, original;
@@ -626,7 +642,7 @@ Family MakeFamily(Random& random, const PartType& part) {
         if (!choice.isEmpty())
             family.name += u' ' + choice;
     }
-    family.group = QString::fromUtf8(part.group);
+    family.group = FamilyGroup(part, nullptr);
     if (part.fits == 'N') {
         if (random.chance(30))
             family.note = QStringLiteral("Применимость: универсальная");
@@ -635,7 +651,7 @@ Family MakeFamily(Random& random, const PartType& part) {
     const CarModel& car = CarModels[random.below(int(std::size(CarModels)))];
     const QString make = QString::fromUtf8(car.make);
     QString fits = make + u' ' + QString::fromUtf8(car.model);
-    family.group.replace(u'%', make);
+    family.group = FamilyGroup(part, &car);
     const QString years = QString::fromUtf8(car.years);
     QString application = fits;
     if (part.fits == 'E' && random.chance(75))
@@ -662,6 +678,25 @@ Family MakeFamily(Random& random, const PartType& part) {
 }
 
 } // namespace
+
+QStringList DemoCatalogueGroups() {
+    QStringList all;
+    QSet<QString> seen;
+    auto add = [&](const QString& group) {
+        if (!seen.contains(group)) {
+            seen.insert(group);
+            all << group;
+        }
+    };
+    for (const PartType& part : PartTypes) {
+        if (part.fits == 'N')
+            add(FamilyGroup(part, nullptr));
+        else
+            for (const CarModel& car : CarModels)
+                add(FamilyGroup(part, &car));
+    }
+    return all;
+}
 
 void GenerateDemoCatalogue(Database& db, int goods, quint32 seed) {
     if (goods < 0)

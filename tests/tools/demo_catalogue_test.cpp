@@ -1,11 +1,14 @@
 #include "core/base/clock.h"
 #include "core/base/number_text.h"
 #include "core/db/query.h"
+#include "core/shop/goods_index_lists.h"
+#include "core/shop/goods_tree.h"
 #include "db_fixture.h"
 #include "tools/demo_catalogue.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -140,7 +143,9 @@ TEST_F(DemoCatalogueTest, GoodsLookLikeAPartsShop) {
         identities.insert(identity);
     }
     EXPECT_GE(groups.size(), 10);
-    EXPECT_TRUE(groups.contains("Фильтры#Масляные"));
+    EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const QString& g) {
+        return g.startsWith("Фильтры ") && g.endsWith("#Масляные");
+    })) << "oil filters by car make";
 }
 
 // The main window lists a row's analogues as the rows of the same name whose ZANALOGI carries
@@ -230,10 +235,10 @@ TEST_F(DemoCatalogueTest, ABigCatalogueHasAShopsVariety) {
     const qint64 names = count("select count(distinct upper(ZNAME)) from MAINLIST");
     EXPECT_GT(names, 1000);
     EXPECT_EQ(count("select count(*) from DOVNAMES"), names) << "every name in the reference";
-    EXPECT_GT(count("select count(distinct ZNAMEPHOTOS) from MAINLIST"), 80);
+    EXPECT_GT(count("select count(distinct ZNAMEPHOTOS) from MAINLIST"), 600);
     EXPECT_GT(count("select count(distinct substring(ZNAMEPHOTOS from 1 for "
                     "position('#' in ZNAMEPHOTOS) - 1)) from MAINLIST"),
-              15);
+              300);
     EXPECT_GT(count("select count(*) from (select ZSKLAD from MAINLIST group by 1 "
                     "having count(*) > 100)"),
               3);
@@ -254,6 +259,51 @@ TEST_F(DemoCatalogueTest, ABigCatalogueHasAShopsVariety) {
         EXPECT_GT(count(QStringLiteral("select count(*) from MAINLIST where %1").arg(s.where)),
                   5000 * s.leastPercent / 100)
             << s.where;
+}
+
+// The groups a shop selling for two dozen car makes keeps: the system by make, the part's kind
+// or the car's model under it; what the generator's comment counts.
+TEST_F(DemoCatalogueTest, GroupsBySystemAndCarMake) {
+    const QStringList all = DemoCatalogueGroups();
+    QSet<QString> groups;
+    for (const QString& pair : all) {
+        const GroupPath path = SplitGroupText(pair);
+        EXPECT_FALSE(path.group.isEmpty()) << pair.toStdString();
+        EXPECT_FALSE(path.subgroup.isEmpty()) << pair.toStdString();
+        groups.insert(path.group);
+    }
+    EXPECT_EQ(groups.size(), 391);
+    EXPECT_EQ(all.size(), 1301);
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "each pair once";
+    EXPECT_TRUE(all.contains("Фильтры Toyota#Масляные"));
+    EXPECT_TRUE(all.contains("Оптика Toyota#Corolla E150"));
+    EXPECT_TRUE(all.contains("Масла и жидкости#Моторные масла"));
+    EXPECT_FALSE(all.contains("Фильтры#Масляные")) << "an oil filter fits a car";
+}
+
+// Every goods row's group and subgroup is in the tree the main window shows at start, and the
+// tree holds no other.
+TEST_F(DemoCatalogueTest, TheTreeShowsEveryGroupOfASmallCatalogue) {
+    GenerateDemoCatalogue(db, 2000, 2025);
+    const QStringList all = DemoCatalogueGroups();
+    const QSet<QString> known(all.begin(), all.end());
+    QSet<QString> stored, storedGroups;
+    Query q(db, "select distinct ZNAMEPHOTOS from MAINLIST");
+    for (const Row& r : q.fetchAll()) {
+        const QString pair = r[0].toText();
+        EXPECT_TRUE(known.contains(pair)) << pair.toStdString();
+        stored.insert(pair);
+        storedGroups.insert(SplitGroupText(pair).group);
+    }
+    EXPECT_EQ(storedGroups.size(), 236);
+    EXPECT_EQ(stored.size(), 414);
+    QSet<QString> shown;
+    for (const GoodsTreeNode& group : BuildGoodsTree(ReadGroupTreeRowsLater(db))) {
+        EXPECT_EQ(group.kind, GoodsTreeNode::Kind::Group) << group.text.toStdString();
+        for (const GoodsTreeNode& subgroup : group.children)
+            shown.insert(group.text + '#' + subgroup.text);
+    }
+    EXPECT_EQ(shown, stored);
 }
 
 TEST_F(DemoCatalogueTest, RefusesADatabaseThatHoldsData) {
