@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -125,10 +124,16 @@ int main(int argc, char** argv) {
     QString cachedIndex;
     {
         const BenchDatabase cached(goods, false, BenchDatabase::Cached{});
+        {
+            // Built once beside the cached database and kept: at a million goods a build takes
+            // minutes.
+            Database db;
+            db.connect(cached.path());
+            cachedIndex = CachedSearchIndex(db, cached.path());
+        }
         database = work.filePath(QStringLiteral("Korvex5.fdb"));
         if (!QFile::copy(cached.path(), database))
             throw std::runtime_error("cannot copy the cached database");
-        cachedIndex = QFileInfo(cached.path()).dir().filePath(QStringLiteral("goods.index"));
     }
     {
         Database db;
