@@ -13,6 +13,7 @@
 #include "core/shop/goods_search_index.h"
 #include "core/shop/goods_search_log.h"
 #include "core/shop/goods_search_service.h"
+#include "goods_changes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,18 +100,6 @@ void BM_StartWindowPart(benchmark::State& state) {
     }
 }
 
-// 50 000 goods changed as other workstations change them: a tenth renamed (new names take
-// places between the old ones), the rest given another note or shelf.
-void ChangeGoods(Database& db) {
-    db.execute(QStringLiteral("update MAINLIST set ZNAME = ZNAME || ' (н)' where mod(ID, 10) = 0 "
-                              "order by ID rows %1")
-                   .arg(Changed / 10));
-    db.execute(QStringLiteral("update MAINLIST set ZPRIMECHANIE = coalesce(ZPRIMECHANIE, '') || "
-                              "' изм.', ZAUTO = coalesce(ZAUTO, '') || '/2' where mod(ID, 10) <> 0 "
-                              "order by ID rows %1")
-                   .arg(Changed - Changed / 10));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +150,7 @@ int main(int argc, char** argv) {
                     ready ? "copied and brought up to date" : "built",
                     double(clock.elapsed()) / 1000);
         clock.restart();
-        ChangeGoods(db);
+        ChangeGoodsAsOtherWorkstations(db, Changed);
         std::printf("%d goods changed in %.1f s\n", Changed, double(clock.elapsed()) / 1000);
     }
     const auto ms = benchmark::kMillisecond;
