@@ -12,8 +12,8 @@
 // changed 50 000 goods since this one last ran: its search index (kept beside the cached database,
 // brought up to date before the changes) is behind by them, and the database holds the changed
 // rows' old versions. Each repetition starts on a fresh copy of both. Its CPU time is the window's
-// thread's; "processCpuS" the whole process's until the window is interactive (the catch-up in the
-// background included), "catchUpS" the time after that until the index has caught up.
+// thread's; "catchUpS" the time after the window is interactive until the index has caught up in
+// the background.
 
 #include "bare_engine.h"
 #include "bench_database.h"
@@ -40,7 +40,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <sys/resource.h>
 
@@ -166,10 +165,6 @@ std::unique_ptr<ChangedShop> MakeChangedShop() {
     return shop;
 }
 
-double ProcessCpuSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
-
 void BM_StartupAfterChanges(benchmark::State& state) {
     static std::unique_ptr<ChangedShop> changed;
     const QString cached = QFileInfo(bench->path()).absolutePath();
@@ -185,13 +180,11 @@ void BM_StartupAfterChanges(benchmark::State& state) {
         QDir().mkpath(QFileInfo(index).absolutePath());
         Copy(changed->index, index);
         state.ResumeTiming();
-        const double cpu = ProcessCpuSeconds();
         TDataModule11 dm;
         Forms::SetDataModule(&dm);
         TForm1 form;
         form.show(); // runs the start-up sequence
         state.PauseTiming();
-        state.counters["processCpuS"] = ProcessCpuSeconds() - cpu;
         state.counters["catchingUp"] = dm.SearchIndex.catchingUp() ? 1 : 0;
         QElapsedTimer catchUp;
         catchUp.start();
