@@ -13,12 +13,12 @@
 #include "core/shop/goods_search_index.h"
 #include "core/shop/goods_search_log.h"
 #include "core/shop/goods_search_service.h"
+#include "goods_changes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -100,18 +100,6 @@ void BM_StartWindowPart(benchmark::State& state) {
     }
 }
 
-// 50 000 goods changed as other workstations change them: a tenth renamed (new names take
-// places between the old ones), the rest given another note or shelf.
-void ChangeGoods(Database& db) {
-    db.execute(QStringLiteral("update MAINLIST set ZNAME = ZNAME || ' (н)' where mod(ID, 10) = 0 "
-                              "order by ID rows %1")
-                   .arg(Changed / 10));
-    db.execute(QStringLiteral("update MAINLIST set ZPRIMECHANIE = coalesce(ZPRIMECHANIE, '') || "
-                              "' изм.', ZAUTO = coalesce(ZAUTO, '') || '/2' where mod(ID, 10) <> 0 "
-                              "order by ID rows %1")
-                   .arg(Changed - Changed / 10));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,10 +113,16 @@ int main(int argc, char** argv) {
     QString cachedIndex;
     {
         const BenchDatabase cached(goods, false, BenchDatabase::Cached{});
+        {
+            // Built once beside the cached database and kept: at a million goods a build takes
+            // minutes.
+            Database db;
+            db.connect(cached.path());
+            cachedIndex = CachedSearchIndex(db, cached.path());
+        }
         database = work.filePath(QStringLiteral("Korvex5.fdb"));
         if (!QFile::copy(cached.path(), database))
             throw std::runtime_error("cannot copy the cached database");
-        cachedIndex = QFileInfo(cached.path()).dir().filePath(QStringLiteral("goods.index"));
     }
     {
         Database db;
@@ -156,7 +150,7 @@ int main(int argc, char** argv) {
                     ready ? "copied and brought up to date" : "built",
                     double(clock.elapsed()) / 1000);
         clock.restart();
-        ChangeGoods(db);
+        ChangeGoodsAsOtherWorkstations(db, Changed);
         std::printf("%d goods changed in %.1f s\n", Changed, double(clock.elapsed()) / 1000);
     }
     const auto ms = benchmark::kMillisecond;

@@ -468,8 +468,10 @@ class NamePlaces {
 public:
     explicit NamePlaces(sqlite3* db)
         : known_(db, "select place from names where namekey = ?"),
-          before_(db, "select max(place) from names where namekey < ?"),
-          after_(db, "select min(place) from names where namekey > ?"),
+          // Places grow with the names, so a neighbour's place is that of the nearest name,
+          // found along the key (max(place) would read every name on that side).
+          before_(db, "select place from names where namekey < ? order by namekey desc limit 1"),
+          after_(db, "select place from names where namekey > ? order by namekey limit 1"),
           add_(db, "insert into names(namekey, place) values (?, ?)") {}
 
     qint64 of(const std::optional<QString>& nameKey) {
@@ -482,11 +484,11 @@ public:
         if (isKnown)
             return place;
         before_.bind(1, nameKey);
-        const qint64 low = before_.step() ? before_.integer(0) : 0; // max() of nothing is NULL: 0
+        const qint64 low = before_.step() ? before_.integer(0) : 0; // none before: 0
         before_.reset();
         after_.bind(1, nameKey);
         qint64 high = PlaceLimit;
-        if (after_.step() && !after_.isNull(0))
+        if (after_.step())
             high = after_.integer(0);
         after_.reset();
         if (high - low < 2)
@@ -503,6 +505,77 @@ private:
     Statement before_;
     Statement after_;
     Statement add_;
+};
+
+// The letters and pairs that the rows a catch-up writes bring to their blocks, gathered here and
+// written at the end in the order of the table's key. A row keeps its block when its key stays
+// near its old one (a changed note, a name that sorts next to the old one), and the block holds
+// the old text's letters already: only those new to the row are added. Written row by row, as
+// each text's every letter looked up in the whole table, this was most of a catch-up's work.
+// The letters of a text deleted or changed stay with its block: the block is only read for nothing.
+class NewShortGrams {
+public:
+    explicit NewShortGrams(sqlite3* db) {
+        Statement blocks(db, "select firstkey from blocks order by firstkey");
+        while (blocks.step())
+            firstKeys_.push_back(blocks.integer(0));
+    }
+
+    // `body` written under `rowKey`; `oldKey` and `oldBody` what the row had, when it had one.
+    void add(qint64 rowKey, const QString& body, std::optional<qint64> oldKey,
+             const QString& oldBody) {
+        const std::optional<qint64> block = blockOf(rowKey);
+        if (!block)
+            return; // none: the index is built with a block of the lowest key
+        std::unordered_set<quint64> grams;
+        AddShortGrams(body, grams);
+        if (oldKey && blockOf(*oldKey) == block) {
+            std::unordered_set<quint64> known;
+            AddShortGrams(oldBody, known);
+            std::erase_if(grams, [&](quint64 gram) { return known.count(gram) != 0; });
+        }
+        for (quint64 gram : grams)
+            pending_.push_back({gram, *block});
+    }
+
+    void write(sqlite3* db) {
+        // Letter by letter as the table orders its texts (a letter alone before its pairs).
+        auto order = [](quint64 gram) {
+            const quint64 second = gram & NoSecondLetter;
+            return std::pair{gram >> 32, second == NoSecondLetter ? 0 : second + 1};
+        };
+        std::sort(pending_.begin(), pending_.end(), [&](const Pending& a, const Pending& b) {
+            return std::pair{order(a.gram), a.block} < std::pair{order(b.gram), b.block};
+        });
+        pending_.erase(std::unique(pending_.begin(), pending_.end(),
+                                   [](const Pending& a, const Pending& b) {
+                                       return a.gram == b.gram && a.block == b.block;
+                                   }),
+                       pending_.end());
+        Statement add(db, "insert or ignore into grams(gram, block) values (?, ?)");
+        for (const Pending& entry : pending_) {
+            add.bind(1, std::optional<QString>(ShortGramText(entry.gram)));
+            add.bind(2, entry.block);
+            add.run();
+        }
+        pending_.clear();
+    }
+
+private:
+    // The first key of the block holding `rowKey`.
+    std::optional<qint64> blockOf(qint64 rowKey) const {
+        const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), rowKey);
+        if (after == firstKeys_.begin())
+            return std::nullopt;
+        return *(after - 1);
+    }
+
+    struct Pending {
+        quint64 gram;
+        qint64 block;
+    };
+    std::vector<qint64> firstKeys_;
+    std::vector<Pending> pending_;
 };
 
 } // namespace
@@ -552,13 +625,15 @@ bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const Searc
             Statement goods(db_, "insert into goods(id, rowkey, barcode) values (?, ?, ?)");
             Statement bodies(db_, "insert into bodies(rowkey, body) values (?, ?)");
             NamePlaces places(db_);
+            NewShortGrams shortGrams(db_);
             for (const LoggedGoods& item : logged) {
                 old.bind(1, item.id);
+                std::optional<qint64> oldKey;
                 if (old.step()) {
-                    const qint64 rowKey = old.integer(0);
-                    changes.push_back({rowKey, false, old.text(1)});
+                    oldKey = old.integer(0);
+                    changes.push_back({*oldKey, false, old.text(1)});
                     old.reset();
-                    dropBody.bind(1, rowKey);
+                    dropBody.bind(1, *oldKey);
                     dropBody.run();
                     dropGoods.bind(1, item.id);
                     dropGoods.run();
@@ -573,7 +648,8 @@ bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const Searc
                     bodies.bind(1, rowKey);
                     bodies.bind(2, std::optional<QString>(row->body));
                     bodies.run();
-                    addShortGrams(rowKey, row->body);
+                    shortGrams.add(rowKey, row->body, oldKey,
+                                   oldKey ? changes.back().body : QString());
                     changes.push_back({rowKey, true, row->body});
                 }
                 if (stopped()) {
@@ -581,6 +657,7 @@ bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const Searc
                     return false;
                 }
             }
+            shortGrams.write(db_);
         }
         std::sort(changes.begin(), changes.end(), [](const TextChange& a, const TextChange& b) {
             return a.rowKey != b.rowKey ? a.rowKey < b.rowKey : !a.add && b.add;
@@ -605,20 +682,6 @@ bool GoodsSearchIndex::apply(const std::vector<LoggedGoods>& logged, const Searc
         throw;
     }
     return true;
-}
-
-// A row added after the build: its letters and pairs join those of the block of its key. Those
-// of a row deleted or changed stay: the block is only read for nothing.
-void GoodsSearchIndex::addShortGrams(qint64 rowKey, const QString& body) {
-    Statement block(db_, "select max(firstkey) from blocks where firstkey <= ?");
-    block.bind(1, rowKey);
-    if (!block.step() || block.isNull(0))
-        return; // none: the index is built with a block of the lowest key
-    const qint64 first = block.integer(0);
-    std::unordered_set<quint64> grams;
-    AddShortGrams(body, grams);
-    Statement add(db_, "insert or ignore into grams(gram, block) values (?, ?)");
-    WriteShortGrams(add, first, grams);
 }
 
 std::optional<std::vector<qint64>> GoodsSearchIndex::candidates(const QString& upperText,

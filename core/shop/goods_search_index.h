@@ -77,7 +77,6 @@ private:
     bool apply(const std::vector<LoggedGoods>& logged, const SearchLogMark& mark,
                const std::function<void(qint64 done)>& progress, const std::atomic_bool* stop);
     QString meta(const char* key);
-    void addShortGrams(qint64 rowKey, const QString& body);
 
     sqlite3* db_;
 };

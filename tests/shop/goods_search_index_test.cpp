@@ -194,8 +194,10 @@ TEST_F(GoodsSearchIndexTest, HitsInPartsMakeTheWholeListAlsoWhenTheIndexChangesB
 }
 
 // A letter or two has no trigram: the index reads only the blocks of rows that hold it. Letters
-// in a few rows spread over many blocks, in none, in the last row only, and in rows added after
-// the build (which join the block of their key) are all found as the search finds them.
+// in a few rows spread over many blocks, in none, in the last row only, in rows added after the
+// build (which join the block of their key), in a row given new letters in its block and in one
+// renamed into another block with letters only its old block had are all found as the search
+// finds them.
 TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
     {
         Transaction tx(db, TxKind::Write);
@@ -218,6 +220,10 @@ TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
     ASSERT_TRUE(index->catchUp(db));
     const qint64 added = AddGoods(db, "K-new", "Фильтр 2000 юю");
     ASSERT_TRUE(index->catchUp(db));
+    // Blocks hold 1 024 names each: "Фильтр 3500" is three blocks on.
+    db.execute("update MAINLIST set ZNAME = 'Фильтр 3500 юю' where ZCODE = 'K-new'");
+    db.execute("update MAINLIST set ZAUTO = 'Щука' where ZCODE = 'K-2000'");
+    ASSERT_TRUE(index->catchUp(db));
     auto searched = [&](const QString& text) {
         std::vector<qint64> ids;
         const GoodsStatement search = SearchIdsStatement(text);
@@ -228,7 +234,7 @@ TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
         std::sort(ids.begin(), ids.end());
         return ids;
     };
-    for (const char* typed : {"я", "ям", "ж", "ъы", "юю", "ю", "7", "-1"}) {
+    for (const char* typed : {"я", "ям", "ж", "ъы", "юю", "ю", "7", "-1", "щ", "щу"}) {
         SCOPED_TRACE(typed);
         const QString text = QString::fromUtf8(typed);
         for (const size_t part : {size_t(1), size_t(5), size_t(100000)}) {
@@ -243,6 +249,7 @@ TEST_F(GoodsSearchIndexTest, OneOrTwoLettersAreFoundInEveryBlockThatHoldsThem) {
     }
     EXPECT_EQ(searched("юю"), std::vector<qint64>{added});
     EXPECT_EQ(searched("я").size(), 7u);
+    EXPECT_EQ(searched("щу").size(), 1u);
 }
 
 TEST_F(GoodsSearchIndexTest, AnIndexThatIsNotOfThisDatabaseIsRefused) {
