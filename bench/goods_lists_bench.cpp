@@ -24,10 +24,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -46,6 +49,9 @@ const QString NameTyped = QStringLiteral("фильтр");
 QString treeName;     // the name of the most goods among a sample of names
 QString analogueCode; // a goods row that has analogues: its code and name
 QString analogueName;
+// Titles clicked after the search: "Артикул" and "Наименование" (keys in the search index), and
+// "Прод.цена" (keys in the database only).
+const char* const TitleSortColumns[] = {"ZCODE", "ZNAME", "ZPRODCENA"};
 
 double PeakMegabytes() {
     rusage usage{};
@@ -259,22 +265,63 @@ void BM_TitleSortPart(benchmark::State& state) {
         state.counters["rows"] = double(engine.run(sql.c_str(), text.toStdString()));
 }
 
-void BM_TitleSortOurs(benchmark::State& state) {
+// The largest Firebird sort file seen while it lives, looked for every 10 ms.
+class SortFileWatch {
+public:
+    SortFileWatch()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  const QFileInfoList files =
+                      QDir(QDir::tempPath())
+                          .entryInfoList({QStringLiteral("fb_sort_*")}, QDir::Files | QDir::Hidden);
+                  for (const QFileInfo& file : files)
+                      largest_ = std::max<qint64>(largest_.load(), file.size());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~SortFileWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    double largestMegabytes() const { return double(largest_.load()) / 1048576.0; }
+
+private:
+    std::atomic_bool stop_{false};
+    std::atomic<qint64> largest_{0};
+    std::thread thread_;
+};
+
+// A click on a column title after the common word's search (through the workstation's index):
+// the rest of the hits read from the index (the grid holds only the first screen's), the IDs
+// sorted by the column's keys (from the index for the searched texts, from the database for
+// prices), the first screen read by ID.
+void BM_TitleSortOurs(benchmark::State& state, const char* column) {
     Database db;
     db.connect(bench->path());
     std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
     if (!index->catchUp(db))
         state.SkipWithError("the index is stale");
-    std::optional<GoodsStatement> found = IndexedSearchStatement(db, *index, NameTyped);
-    if (!found)
-        state.SkipWithError("the index does not narrow the search");
-    const QString sql = SortedSql(found->sortSql, QStringLiteral("ZCODE")).value();
+    const SortFileWatch sortFiles;
     for (auto _ : state) {
-        found->ids =
-            std::make_shared<const std::vector<qint64>>(SortGoodsIds(db, *found->ids, sql).value());
+        state.PauseTiming();
+        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
+        if (!found) {
+            state.SkipWithError("the index does not narrow the search");
+            break;
+        }
+        auto ids = std::const_pointer_cast<std::vector<qint64>>(found->ids);
+        found->moreIds(); // the first screen's hits, read by the search
+        const QString sql = SortedSql(found->sortSql, QString::fromLatin1(column)).value();
+        state.ResumeTiming();
+        while (found->moreIds()) {
+        }
+        found->ids = std::make_shared<const std::vector<qint64>>(
+            SortGoodsIds(db, *ids, sql, index.get()).value());
+        found->moreIds = nullptr;
         state.counters["rows"] = double(found->ids->size());
         OpenFirstScreen(db, *found);
     }
+    state.counters["sortFileMB"] = sortFiles.largestMegabytes();
     state.counters["peakMB"] = PeakMegabytes();
 }
 
@@ -326,9 +373,11 @@ void Register() {
     benchmark::RegisterBenchmark("BM_TreeClickOurs", BM_TreeClickOurs)
         ->Unit(ms)
         ->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_TitleSortOurs", BM_TitleSortOurs)
-        ->Unit(ms)
-        ->Iterations(iterations * 5);
+    for (const char* column : TitleSortColumns)
+        benchmark::RegisterBenchmark((std::string("BM_TitleSortOurs/") + column).c_str(),
+                                     BM_TitleSortOurs, column)
+            ->Unit(ms)
+            ->Iterations(iterations * 5);
     benchmark::RegisterBenchmark("BM_AnaloguesClick", BM_AnaloguesClick)
         ->Unit(ms)
         ->Iterations(iterations * 5);
@@ -430,13 +479,15 @@ int main(int argc, char** argv) {
         reporter.printRatio("BM_SearchIndexed/" + s.name, "BM_SearchPart/" + s.name);
     }
     reporter.printRatio("BM_TreeClickOurs", "BM_TreeClickPart");
-    reporter.printRatio("BM_TitleSortOurs", "BM_TitleSortPart");
+    reporter.printRatio("BM_TitleSortOurs/ZCODE", "BM_TitleSortPart");
     std::printf("\nagainst a bare count(*) over every goods row:\n");
     for (const char* ours :
          {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart", "BM_NamesPart",
           "BM_NameListPart", "BM_TreeGroupsOurs", "BM_TreeOpenSubgroup", "BM_NamesFirstPart",
-          "BM_TreeClickOurs", "BM_TitleSortOurs", "BM_AnaloguesClick"})
+          "BM_TreeClickOurs", "BM_AnaloguesClick"})
         reporter.printRatio(ours, "BM_CountBare");
+    for (const char* column : TitleSortColumns)
+        reporter.printRatio(std::string("BM_TitleSortOurs/") + column, "BM_CountBare");
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");
         reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_CountBare");

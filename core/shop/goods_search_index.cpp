@@ -45,10 +45,15 @@ const char* const Tables =
     "create table blocks(firstkey integer primary key);"
     "create table grams(gram text not null, block integer not null, primary key(gram, block)) "
     "without rowid;"
-    // The keys of a sort by a column title (`col`: the column's place in SortColumns), narrow
-    // and side by side per column, so that a search's goods find theirs in few pages.
-    "create table sortkeys(col integer not null, id integer not null, key blob, primary key(col, "
-    "id)) without rowid;";
+    // The keys of a sort by a column title, a narrow table per column (sortkeys0 for the first
+    // of SortColumns...) keyed by the goods ID, so that a search's goods find theirs in few pages.
+    "create table sortkeys0(id integer primary key, key blob);"
+    "create table sortkeys1(id integer primary key, key blob);"
+    "create table sortkeys2(id integer primary key, key blob);"
+    "create table sortkeys3(id integer primary key, key blob);"
+    "create table sortkeys4(id integer primary key, key blob);"
+    "create table sortkeys5(id integer primary key, key blob);"
+    "create table sortkeys6(id integer primary key, key blob);";
 
 // Rows of one block when the index is built (rows added later join the block of their key).
 constexpr int BlockRows = 1024;
@@ -259,30 +264,38 @@ const QStringList SortKeyColumns = {QStringLiteral("ZNAME"),      QStringLiteral
                                     QStringLiteral("ZSHTRIHCODE")};
 
 // The sort keys of a row "ID, <SortKeyColumns>" written over those the index holds.
+QByteArray SortKeySql(const char* form, qsizetype column) {
+    return QByteArray(form).replace("sortkeys", "sortkeys" + QByteArray::number(column));
+}
+
 class SortKeyWriter {
 public:
-    explicit SortKeyWriter(sqlite3* db)
-        : put_(db, "insert or replace into sortkeys(col, id, key) values (?, ?, ?)") {}
+    explicit SortKeyWriter(sqlite3* db) {
+        for (qsizetype col = 0; col < SortKeyColumns.size(); ++col)
+            put_.push_back(std::make_unique<Statement>(
+                db, SortKeySql("insert or replace into sortkeys(id, key) values (?, ?)", col)
+                        .constData()));
+    }
     void write(const Row& row) {
         const qint64 id = row[0].toInt();
-        for (int col = 0; col < int(SortKeyColumns.size()); ++col) {
-            const Value& value = row[col + 1];
-            put_.bind(1, qint64(col));
-            put_.bind(2, id);
+        for (size_t col = 0; col < put_.size(); ++col) {
+            Statement& put = *put_[col];
+            const Value& value = row[int(col) + 1];
+            put.bind(1, id);
             if (value.isNull()) {
-                put_.bind(3, std::optional<QString>());
+                put.bind(2, std::optional<QString>());
             } else {
                 QString text = value.toText();
                 while (text.endsWith(u' '))
                     text.chop(1);
-                put_.bind(3, std::optional<QString>(text));
+                put.bind(2, std::optional<QString>(text));
             }
-            put_.run();
+            put.run();
         }
     }
 
 private:
-    Statement put_;
+    std::vector<std::unique_ptr<Statement>> put_;
 };
 
 // Every goods row's sort keys, read at the end of a build.
@@ -842,13 +855,13 @@ void GoodsSearchIndex::writeSortKeys(Database& db, const std::vector<LoggedGoods
     exec("begin");
     try {
         // The keys of every logged ID go, then those of the rows that are still there come back.
-        Statement drop(db_, "delete from sortkeys where col = ? and id = ?");
-        for (qint64 id : ids)
-            for (int col = 0; col < int(SortKeyColumns.size()); ++col) {
-                drop.bind(1, qint64(col));
-                drop.bind(2, id);
+        for (qsizetype col = 0; col < SortKeyColumns.size(); ++col) {
+            Statement drop(db_, SortKeySql("delete from sortkeys where id = ?", col).constData());
+            for (qint64 id : ids) {
+                drop.bind(1, id);
                 drop.run();
             }
+        }
         SortKeyWriter writer(db_);
         ReadGoodsByIds(db, ids, SortKeyColumns, [&](const Row& row) { writer.write(row); });
         exec("commit");
@@ -870,10 +883,9 @@ bool GoodsSearchIndex::readSortKeys(
         sqlite3* db;
         ~EndReading() { sqlite3_exec(db, "commit", nullptr, nullptr, nullptr); }
     } endReading{db_};
-    Statement key(db_, "select key from sortkeys where col = ? and id = ?");
+    Statement key(db_, SortKeySql("select key from sortkeys where id = ?", col).constData());
     for (qint64 id : ids) {
-        key.bind(1, qint64(col));
-        key.bind(2, id);
+        key.bind(1, id);
         if (key.step()) {
             sqlite3_stmt* row = key.handle();
             if (sqlite3_column_type(row, 0) == SQLITE_NULL)
