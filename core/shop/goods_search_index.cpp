@@ -263,11 +263,12 @@ const QStringList SortKeyColumns = {QStringLiteral("ZNAME"),      QStringLiteral
                                     QStringLiteral("ZAUTO"),      QStringLiteral("ZPRIMECHANIE"),
                                     QStringLiteral("ZSHTRIHCODE")};
 
-// The sort keys of a row "ID, <SortKeyColumns>" written over those the index holds.
+// A statement `form` on the key table of the column at `column` of SortKeyColumns.
 QByteArray SortKeySql(const char* form, qsizetype column) {
     return QByteArray(form).replace("sortkeys", "sortkeys" + QByteArray::number(column));
 }
 
+// The sort keys of a row "ID, <SortKeyColumns>" written over those the index holds.
 class SortKeyWriter {
 public:
     explicit SortKeyWriter(sqlite3* db) {
@@ -298,7 +299,8 @@ private:
     std::vector<std::unique_ptr<Statement>> put_;
 };
 
-// Every goods row's sort keys, read at the end of a build.
+// Every goods row's sort keys, read at the end of a build. Stopped by `stop`, it throws: the
+// build must not end in an index without them.
 void BuildSortKeys(sqlite3* out, Database& db, const std::atomic_bool* stop) {
     SortKeyWriter writer(out);
     Query q(db, QStringLiteral("select ID, %1 from MAINLIST").arg(SortKeyColumns.join(", ")));
@@ -306,7 +308,7 @@ void BuildSortKeys(sqlite3* out, Database& db, const std::atomic_bool* stop) {
     for (q.open(); q.next();) {
         writer.write(q.row());
         if (++count % 4096 == 0 && stop && stop->load())
-            return;
+            throw std::runtime_error("the build was stopped");
     }
 }
 
