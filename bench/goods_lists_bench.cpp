@@ -53,6 +53,9 @@ const QString NameTyped = QStringLiteral("фильтр");
 QString treeName;     // the name of the most goods among a sample of names
 QString analogueCode; // a goods row that has analogues: its code and name
 QString analogueName;
+// Titles clicked after the search: "Артикул" and "Наименование" (keys in the search index), and
+// "Прод.цена" (keys in the database only).
+const char* const TitleSortColumns[] = {"ZCODE", "ZNAME", "ZPRODCENA"};
 
 double PeakMegabytes() {
     rusage usage{};
@@ -271,22 +274,72 @@ void BM_TitleSortPart(benchmark::State& state) {
         state.counters["rows"] = double(engine.run(sql.c_str(), text.toStdString()));
 }
 
-void BM_TitleSortOurs(benchmark::State& state) {
+// The largest engine sort file seen while it lives, looked at every two milliseconds. The
+// embedded engine unlinks its sort files as it makes them, so they are found among this
+// process's open files ("/tmp/fb_sort_XXXXXX (deleted)").
+class SortFileWatch {
+public:
+    SortFileWatch() : thread_([this] { watch(); }) {}
+    ~SortFileWatch() { stop(); }
+    // In megabytes.
+    double stop() {
+        if (thread_.joinable()) {
+            running_ = false;
+            thread_.join();
+        }
+        return double(largest_) / 1048576.0;
+    }
+
+private:
+    void watch() {
+        while (running_) {
+            for (const QFileInfo& fd :
+                 QDir(QStringLiteral("/proc/self/fd"))
+                     .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                struct stat file {};
+                if (fd.symLinkTarget().contains(QLatin1String("fb_sort_")) &&
+                    ::stat(fd.filePath().toLocal8Bit().constData(), &file) == 0)
+                    largest_ = std::max<qint64>(largest_, qint64(file.st_size));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::atomic<bool> running_{true};
+    qint64 largest_ = 0;
+    std::thread thread_;
+};
+
+// A click on a column title after the common word's search (through the workstation's index):
+// the rest of the hits read from the index (the grid holds only the first screen's), the IDs
+// sorted by the column's keys (from the index for the searched texts, from the database for
+// prices), the first screen read by ID.
+void BM_TitleSortOurs(benchmark::State& state, const char* column) {
     Database db;
     db.connect(bench->path());
     std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
     if (!index->catchUp(db))
         state.SkipWithError("the index is stale");
-    std::optional<GoodsStatement> found = IndexedSearchStatement(db, *index, NameTyped);
-    if (!found)
-        state.SkipWithError("the index does not narrow the search");
-    const QString sql = SortedSql(found->sortSql, QStringLiteral("ZCODE")).value();
+    SortFileWatch sortFiles;
     for (auto _ : state) {
-        found->ids =
-            std::make_shared<const std::vector<qint64>>(SortGoodsIds(db, *found->ids, sql).value());
+        state.PauseTiming();
+        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
+        if (!found) {
+            state.SkipWithError("the index does not narrow the search");
+            break;
+        }
+        auto ids = std::const_pointer_cast<std::vector<qint64>>(found->ids);
+        found->moreIds(); // the first screen's hits, read by the search
+        const QString sql = SortedSql(found->sortSql, QString::fromLatin1(column)).value();
+        state.ResumeTiming();
+        while (found->moreIds()) {
+        }
+        found->ids = std::make_shared<const std::vector<qint64>>(
+            SortGoodsIds(db, *ids, sql, index.get()).value());
+        found->moreIds = nullptr;
         state.counters["rows"] = double(found->ids->size());
         OpenFirstScreen(db, *found);
     }
+    state.counters["sortMB"] = sortFiles.stop();
     state.counters["peakMB"] = PeakMegabytes();
 }
 
@@ -324,41 +377,6 @@ void GiveOneNameToMany(const QString& path) {
     update.execute(&tx);
     tx.commit();
 }
-
-// The largest engine sort file seen while it lives, looked at every two milliseconds. The
-// embedded engine unlinks its sort files as it makes them, so they are found among this
-// process's open files ("/tmp/fb_sort_XXXXXX (deleted)").
-class SortFileWatch {
-public:
-    SortFileWatch() : thread_([this] { watch(); }) {}
-    ~SortFileWatch() { stop(); }
-    // In megabytes.
-    double stop() {
-        if (thread_.joinable()) {
-            running_ = false;
-            thread_.join();
-        }
-        return double(largest_) / 1048576.0;
-    }
-
-private:
-    void watch() {
-        while (running_) {
-            for (const QFileInfo& fd :
-                 QDir(QStringLiteral("/proc/self/fd"))
-                     .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-                struct stat file {};
-                if (fd.symLinkTarget().contains(QLatin1String("fb_sort_")) &&
-                    ::stat(fd.filePath().toLocal8Bit().constData(), &file) == 0)
-                    largest_ = std::max<qint64>(largest_, qint64(file.st_size));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    std::atomic<bool> running_{true};
-    qint64 largest_ = 0;
-    std::thread thread_;
-};
 
 // The click as the main window runs it: the name's IDs and shelves read and sorted here, the
 // first screen read by ID.
@@ -468,9 +486,11 @@ void Register() {
     benchmark::RegisterBenchmark("BM_TreeClickOurs", BM_TreeClickOurs)
         ->Unit(ms)
         ->Iterations(iterations * 5);
-    benchmark::RegisterBenchmark("BM_TitleSortOurs", BM_TitleSortOurs)
-        ->Unit(ms)
-        ->Iterations(iterations * 5);
+    for (const char* column : TitleSortColumns)
+        benchmark::RegisterBenchmark((std::string("BM_TitleSortOurs/") + column).c_str(),
+                                     BM_TitleSortOurs, column)
+            ->Unit(ms)
+            ->Iterations(iterations * 5);
     benchmark::RegisterBenchmark("BM_AnaloguesClick", BM_AnaloguesClick)
         ->Unit(ms)
         ->Iterations(iterations * 5);
@@ -574,16 +594,18 @@ int main(int argc, char** argv) {
         reporter.printRatio("BM_SearchIndexed/" + s.name, "BM_SearchPart/" + s.name);
     }
     reporter.printRatio("BM_TreeClickOurs", "BM_TreeClickPart");
-    reporter.printRatio("BM_TitleSortOurs", "BM_TitleSortPart");
+    reporter.printRatio("BM_TitleSortOurs/ZCODE", "BM_TitleSortPart");
     reporter.printRatio("BM_TreeClickCrowdedFirstScreen", "BM_TreeClickCrowdedPart");
     reporter.printRatio("BM_TreeClickCrowdedAll", "BM_TreeClickCrowdedPart");
     std::printf("\nagainst a bare count(*) over every goods row:\n");
     for (const char* ours :
          {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart", "BM_NamesPart",
           "BM_NameListPart", "BM_TreeGroupsOurs", "BM_TreeOpenSubgroup", "BM_NamesFirstPart",
-          "BM_TreeClickOurs", "BM_TitleSortOurs", "BM_AnaloguesClick",
-          "BM_TreeClickCrowdedFirstScreen", "BM_TreeClickCrowdedAll"})
+          "BM_TreeClickOurs", "BM_AnaloguesClick", "BM_TreeClickCrowdedFirstScreen",
+          "BM_TreeClickCrowdedAll"})
         reporter.printRatio(ours, "BM_CountBare");
+    for (const char* column : TitleSortColumns)
+        reporter.printRatio(std::string("BM_TitleSortOurs/") + column, "BM_CountBare");
     for (const SearchText& s : searches) {
         reporter.printRatio("BM_SearchExact/" + s.name, "BM_CountBare");
         reporter.printRatio("BM_SearchFirstScreen/" + s.name, "BM_CountBare");

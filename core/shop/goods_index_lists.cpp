@@ -3,10 +3,13 @@
 #include "core/db/query.h"
 #include "core/db/query_model.h"
 #include "core/shop/goods_schema.h"
+#include "core/shop/goods_search_index.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -109,13 +112,29 @@ const QString NamesPartSql =
                    "  end "
                    "end");
 
-// How the engine orders texts: blanks at the end do not count, then byte by byte of UTF-8 (the
-// code points), a text before any longer text it begins.
+// A text as the engine orders it: its UTF-8 bytes without the blanks at the end, which do not
+// count (see CompareEngineTexts).
 std::string SortKey(const QString& text) {
     std::string bytes = text.toStdString();
     while (!bytes.empty() && bytes.back() == ' ')
         bytes.pop_back();
     return bytes;
+}
+
+// How the engine orders two texts of SortKey: byte by byte of UTF-8 (the code points), the
+// shorter one padded with blanks. So a text comes after a longer one it begins when the longer
+// one goes on with a character below the blank (a line break, a tab), before it otherwise.
+int CompareEngineTexts(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    if (const int order = std::memcmp(a.data(), b.data(), common))
+        return order;
+    if (a.size() == b.size())
+        return 0;
+    const std::string_view rest = (a.size() > b.size() ? a : b).substr(common);
+    // Not blanks only: blanks at the end were taken off.
+    const unsigned char next = static_cast<unsigned char>(rest[rest.find_first_not_of(' ')]);
+    const int longer = next < ' ' ? -1 : 1;
+    return a.size() > b.size() ? longer : -longer;
 }
 
 struct TreeKeyRow {
@@ -190,6 +209,17 @@ constexpr Column MainlistColumns[] = {
     {"PHOTO3", "blob sub_type 0"},
     {"PHOTO4", "blob sub_type 0"},
 };
+
+// The declared type of a column of MAINLIST, or of upper() of one.
+QString ColumnType(const QString& key) {
+    QString column = key.toUpper();
+    if (column.startsWith(QLatin1String("UPPER(")) && column.endsWith(u')'))
+        column = column.mid(6, column.size() - 7);
+    for (const Column& c : MainlistColumns)
+        if (column == QLatin1String(c.name))
+            return QString::fromLatin1(c.type);
+    throw DbError(QStringLiteral("Нет такого столбца товара: %1").arg(key));
+}
 
 QString NameListBlock(bool warehouse) {
     QString outputs, names, into;
@@ -284,8 +314,8 @@ std::vector<qint64> SortedIds(std::vector<SortItem> items) {
     std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
         if (a.null != b.null)
             return a.null;
-        if (a.text != b.text)
-            return a.text < b.text;
+        if (const int order = CompareEngineTexts(a.text, b.text))
+            return order < 0;
         if (a.number != b.number)
             return a.number < b.number;
         if (a.whole != b.whole)
@@ -298,6 +328,54 @@ std::vector<qint64> SortedIds(std::vector<SortItem> items) {
         ids.push_back(item.id);
     return ids;
 }
+
+// Text keys of goods sorted as the engine sorts them, ties by ID. The texts lie side by side in
+// one buffer; a blank-padded prefix of eight bytes decides most comparisons without reading them.
+class TextKeys {
+public:
+    void reserve(size_t size) { keys_.reserve(size); }
+    void add(qint64 id, std::optional<std::string_view> text) {
+        Key key{0, id, uint32_t(texts_.size()), 0, !text};
+        if (text) {
+            texts_.append(*text);
+            key.size = uint32_t(text->size());
+            for (size_t b = 0; b < 8; ++b)
+                key.prefix = key.prefix << 8 |
+                             (b < text->size() ? static_cast<unsigned char>((*text)[b]) : ' ');
+        }
+        keys_.push_back(key);
+    }
+    std::vector<qint64> sortedIds() {
+        std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
+            if (a.null != b.null)
+                return a.null;
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            if (const int order = CompareEngineTexts(textOf(a), textOf(b)))
+                return order < 0;
+            return a.id < b.id;
+        });
+        std::vector<qint64> ids;
+        ids.reserve(keys_.size());
+        for (const Key& key : keys_)
+            ids.push_back(key.id);
+        return ids;
+    }
+
+private:
+    struct Key {
+        uint64_t prefix;
+        qint64 id;
+        uint32_t at;
+        uint32_t size;
+        bool null;
+    };
+    std::string_view textOf(const Key& key) const {
+        return std::string_view(texts_).substr(key.at, key.size);
+    }
+    std::string texts_;
+    std::vector<Key> keys_;
+};
 
 } // namespace
 
@@ -430,40 +508,108 @@ std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsSta
     return sorted;
 }
 
+void ReadGoodsByIds(Database& db, const std::vector<qint64>& ids, const QStringList& columns,
+                    const std::function<void(const Row&)>& take) {
+    std::vector<qint64> ordered = ids;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    const QString list = columns.join(QStringLiteral(", "));
+    // Where the IDs lie close together the whole range between the first and the last of a part
+    // is read (the others left out): a row of a range costs the engine about a third of a row
+    // found by its ID. Elsewhere each ID is looked up in its index by a block that takes the IDs
+    // as one text: an "ID in (...)" list is tested against every one of its values at each row,
+    // some ten times the cost of the look-up.
+    constexpr qint64 DenseSpan = 3;
+    constexpr qsizetype MostListBytes = 8000;
+    QString types, into;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        types += QStringLiteral(", K%1 %2").arg(i).arg(ColumnType(columns[i]));
+        into += QStringLiteral(", :K%1").arg(i);
+    }
+    const QString block =
+        QStringLiteral(
+            "execute block (V_IDS varchar(8191) character set ascii = :Name_param1) returns (ID "
+            "integer%1) as "
+            "declare v_at integer = 1; "
+            "declare v_comma integer; "
+            "begin "
+            "  while (v_at < char_length(V_IDS)) do begin "
+            "    v_comma = position(',', V_IDS, v_at); "
+            "    ID = cast(substring(V_IDS from v_at for v_comma - v_at) as integer); "
+            "    v_at = v_comma + 1; "
+            "    select %2 from MAINLIST where ID = :ID into %3; "
+            "    if (row_count > 0) then suspend; "
+            "  end "
+            "end")
+            .arg(types, list, into.mid(2));
+    Query byList(db, block);
+    Query byRange(db, QStringLiteral("SELECT ID, %1 FROM MAINLIST WHERE ID between :Name_param1 "
+                                     "and :Name_param2")
+                          .arg(list));
+    for (size_t from = 0; from < ordered.size();) {
+        size_t to = std::min(ordered.size(), from + size_t(QueryModel::MaxIdChunk));
+        const qint64 first = ordered[from], last = ordered[to - 1];
+        if (last - first + 1 <= qint64(to - from) * DenseSpan) {
+            byRange.setParam("Name_param1", first);
+            byRange.setParam("Name_param2", last);
+            size_t at = from;
+            for (byRange.open(); byRange.next();) {
+                const qint64 id = byRange.row()[0].toInt();
+                at = size_t(std::lower_bound(ordered.begin() + qsizetype(at),
+                                             ordered.begin() + qsizetype(to), id) -
+                            ordered.begin());
+                if (at < to && ordered[at] == id)
+                    take(byRange.row());
+            }
+            byRange.close();
+        } else {
+            QString ids;
+            for (to = from; to < ordered.size() && ids.size() < MostListBytes - 24; ++to)
+                ids += QString::number(ordered[to]) + u',';
+            byList.setParam("Name_param1", ids);
+            for (byList.open(); byList.next();)
+                take(byList.row());
+            byList.close();
+        }
+        from = to;
+    }
+}
+
 std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
-                                                const QString& orderedSql) {
+                                                const QString& orderedSql,
+                                                GoodsSearchIndex* index) {
     const std::optional<OrderedGoods> parts = SplitOrderedGoods(orderedSql);
     if (!parts)
         return std::nullopt;
-    // Read in the order of the IDs, a thousand at a time: by their list, or where they lie close
-    // together by the whole range between the first and the last (the engine reads a row of a
-    // range some forty times faster than it looks up a listed ID), leaving out the others.
-    constexpr qint64 DenseSpan = 16;
-    std::vector<qint64> ordered = ids;
-    std::sort(ordered.begin(), ordered.end());
-    const std::unordered_set<qint64> wanted(ids.begin(), ids.end());
     std::vector<SortItem> items;
     items.reserve(ids.size());
-    for (size_t from = 0; from < ordered.size(); from += QueryModel::MaxIdChunk) {
-        const size_t to = std::min(ordered.size(), from + size_t(QueryModel::MaxIdChunk));
-        const qint64 first = ordered[from], last = ordered[to - 1];
-        const bool range = last - first + 1 <= qint64(to - from) * DenseSpan;
-        QString where;
-        if (range) {
-            where = QStringLiteral("ID between %1 and %2").arg(first).arg(last);
-        } else {
-            QStringList list;
-            for (size_t i = from; i < to; ++i)
-                list << QString::number(ordered[i]);
-            where = QStringLiteral("ID in (%1)").arg(list.join(u','));
-        }
-        Query q(db, QStringLiteral("SELECT ID, %1 FROM MAINLIST WHERE %2").arg(parts->key, where));
-        for (q.open(); q.next();) {
-            const qint64 id = q.row()[0].toInt();
-            if (!range || wanted.count(id))
-                items.push_back(MakeSortItem(id, q.row()[1]));
-        }
+    const QString column = parts->key.toUpper();
+    if (column == QLatin1String("ID")) {
+        // The key is the ID itself: nothing to read.
+        for (qint64 id : ids)
+            items.push_back({id, false, {}, Decimal(), id});
+        return SortedIds(std::move(items));
     }
+    if (index) {
+        std::vector<qint64> ordered = ids;
+        std::sort(ordered.begin(), ordered.end());
+        TextKeys keys;
+        keys.reserve(ordered.size());
+        // An index file that cannot be read leaves the keys to the database.
+        bool kept = false;
+        try {
+            kept = index->readSortKeys(column, ordered, [&](qint64 id, const char* key, int size) {
+                keys.add(id, key ? std::optional<std::string_view>(std::in_place, key, size_t(size))
+                                 : std::nullopt);
+            });
+        } catch (const std::runtime_error&) {
+            kept = false;
+        }
+        if (kept)
+            return keys.sortedIds();
+    }
+    ReadGoodsByIds(db, ids, {parts->key},
+                   [&](const Row& row) { items.push_back(MakeSortItem(row[0].toInt(), row[1])); });
     return SortedIds(std::move(items));
 }
 

@@ -4,10 +4,13 @@
 #include "core/shop/goods_tree.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class Database;
+class GoodsSearchIndex;
+class Row;
 
 // The group tree, the goods names and the goods-name list read from the distinct keys of an
 // index, one jump per key, instead of sorting every goods row: a few milliseconds where the
@@ -65,10 +68,20 @@ QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count);
 std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsStatement& statement);
 
 // The goods IDs in the order of `orderedSql` (a statement of the form above), reading only the
-// key of these IDs, a thousand at a time; an ID without a row is left out. The IDs are expected
+// key of these IDs and sorting them here; an ID without a row is left out. The keys of the
+// columns the search index keeps (GoodsSearchIndex::SortColumns) come from `index` when one is
+// given, caught up with the database (a search's hundred thousand goods in a few ten
+// milliseconds, where the engine takes seconds to find their rows); an order by the ID reads
+// nothing (and keeps them all: the grid leaves out an ID without a row). The IDs are expected
 // to be distinct. Nothing for a statement of another form.
 std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
-                                                const QString& orderedSql);
+                                                const QString& orderedSql,
+                                                GoodsSearchIndex* index = nullptr);
+
+// The rows "ID, <columns>" (columns of MAINLIST, or upper() of one) of the goods `ids` that
+// exist, handed to `take` in the order of their IDs. Throws DbError when the database fails.
+void ReadGoodsByIds(Database& db, const std::vector<qint64>& ids, const QStringList& columns,
+                    const std::function<void(const Row&)>& take);
 
 // The goods-name list (NameListStatement) as an "execute block" over the distinct names: only
 // the rows of names that contain the typed text are read. Same columns, rows and order.

@@ -1,6 +1,8 @@
 #include "goods_search_index.h"
 
 #include "core/db/db_error.h"
+#include "core/db/query.h"
+#include "core/shop/goods_index_lists.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,7 +22,7 @@
 namespace {
 
 // Bumped whenever what the file holds changes: an index of another format is rebuilt.
-const char* const Format = "4";
+const char* const Format = "5";
 
 // Each goods row is indexed under a key that sorts as the search sorts: the place of its
 // upper-cased name among all names in the high half, the ID in the low half. The full-text
@@ -42,7 +44,16 @@ const char* const Tables =
     // block holds the keys from its first one to the next block's first one.
     "create table blocks(firstkey integer primary key);"
     "create table grams(gram text not null, block integer not null, primary key(gram, block)) "
-    "without rowid;";
+    "without rowid;"
+    // The keys of a sort by a column title, a narrow table per column (sortkeys0 for the first
+    // of SortColumns...) keyed by the goods ID, so that a search's goods find theirs in few pages.
+    "create table sortkeys0(id integer primary key, key blob);"
+    "create table sortkeys1(id integer primary key, key blob);"
+    "create table sortkeys2(id integer primary key, key blob);"
+    "create table sortkeys3(id integer primary key, key blob);"
+    "create table sortkeys4(id integer primary key, key blob);"
+    "create table sortkeys5(id integer primary key, key blob);"
+    "create table sortkeys6(id integer primary key, key blob);";
 
 // Rows of one block when the index is built (rows added later join the block of their key).
 constexpr int BlockRows = 1024;
@@ -98,6 +109,7 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
     qint64 integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    sqlite3_stmt* handle() { return stmt_; }
     bool isNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     QString text(int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
@@ -246,6 +258,60 @@ void BuildShortGrams(sqlite3* db) {
     WriteShortGrams(add, first, grams);
 }
 
+const QStringList SortKeyColumns = {QStringLiteral("ZNAME"),      QStringLiteral("ZCODE"),
+                                    QStringLiteral("ZBRAND"),     QStringLiteral("ZANALOGI"),
+                                    QStringLiteral("ZAUTO"),      QStringLiteral("ZPRIMECHANIE"),
+                                    QStringLiteral("ZSHTRIHCODE")};
+
+// A statement `form` on the key table of the column at `column` of SortKeyColumns.
+QByteArray SortKeySql(const char* form, qsizetype column) {
+    return QByteArray(form).replace("sortkeys", "sortkeys" + QByteArray::number(column));
+}
+
+// The sort keys of a row "ID, <SortKeyColumns>" written over those the index holds.
+class SortKeyWriter {
+public:
+    explicit SortKeyWriter(sqlite3* db) {
+        for (qsizetype col = 0; col < SortKeyColumns.size(); ++col)
+            put_.push_back(std::make_unique<Statement>(
+                db, SortKeySql("insert or replace into sortkeys(id, key) values (?, ?)", col)
+                        .constData()));
+    }
+    void write(const Row& row) {
+        const qint64 id = row[0].toInt();
+        for (size_t col = 0; col < put_.size(); ++col) {
+            Statement& put = *put_[col];
+            const Value& value = row[int(col) + 1];
+            put.bind(1, id);
+            if (value.isNull()) {
+                put.bind(2, std::optional<QString>());
+            } else {
+                QString text = value.toText();
+                while (text.endsWith(u' '))
+                    text.chop(1);
+                put.bind(2, std::optional<QString>(text));
+            }
+            put.run();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Statement>> put_;
+};
+
+// Every goods row's sort keys, read at the end of a build. Stopped by `stop`, it throws: the
+// build must not end in an index without them.
+void BuildSortKeys(sqlite3* out, Database& db, const std::atomic_bool* stop) {
+    SortKeyWriter writer(out);
+    Query q(db, QStringLiteral("select ID, %1 from MAINLIST").arg(SortKeyColumns.join(", ")));
+    qint64 count = 0;
+    for (q.open(); q.next();) {
+        writer.write(q.row());
+        if (++count % 4096 == 0 && stop && stop->load())
+            throw std::runtime_error("the build was stopped");
+    }
+}
+
 // "Every trigram of the text": each in quotes (a quote inside doubled), joined by AND.
 QString TrigramQuery(const QList<uint>& text) {
     QSet<QString> seen;
@@ -365,6 +431,7 @@ bool GoodsSearchIndex::build(Database& db, const QString& file,
             report(total * 9 / 10);
             Exec(out, "insert into fts(fts) values ('rebuild')");
             BuildShortGrams(out);
+            BuildSortKeys(out, db, stop);
             SetMeta(out, "format", QString::fromLatin1(Format));
             SetMeta(out, "created", CreatedText(mark));
             SetMeta(out, "oldest_active", QString::number(mark.oldestActive));
@@ -449,6 +516,7 @@ GoodsSearchIndex::catchUp(Database& db, int most,
     if (SearchLogPrunedBelow(db) > from)
         return CatchUp::Rebuild;
     report(total);
+    writeSortKeys(db, logged);
     try {
         if (!apply(
                 logged, mark, [&](qint64 done) { report(total + done); }, stop))
@@ -836,6 +904,64 @@ QString GoodsSearchIndex::meta(const char* key) {
     Statement s(db_, "select value from meta where key = ?");
     s.bind(1, std::optional<QString>(QString::fromUtf8(key)));
     return s.step() ? s.text(0) : QString();
+}
+
+const QStringList& GoodsSearchIndex::SortColumns() {
+    return SortKeyColumns;
+}
+
+void GoodsSearchIndex::writeSortKeys(Database& db, const std::vector<LoggedGoods>& logged) {
+    if (logged.empty())
+        return;
+    std::vector<qint64> ids;
+    ids.reserve(logged.size());
+    for (const LoggedGoods& item : logged)
+        ids.push_back(item.id);
+    exec("begin");
+    try {
+        // The keys of every logged ID go, then those of the rows that are still there come back.
+        for (qsizetype col = 0; col < SortKeyColumns.size(); ++col) {
+            Statement drop(db_, SortKeySql("delete from sortkeys where id = ?", col).constData());
+            for (qint64 id : ids) {
+                drop.bind(1, id);
+                drop.run();
+            }
+        }
+        SortKeyWriter writer(db_);
+        ReadGoodsByIds(db, ids, SortKeyColumns, [&](const Row& row) { writer.write(row); });
+        exec("commit");
+    } catch (...) {
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool GoodsSearchIndex::readSortKeys(
+    const QString& column, const std::vector<qint64>& ids,
+    const std::function<void(qint64 id, const char* key, int size)>& take) {
+    const qsizetype col = SortKeyColumns.indexOf(column.toUpper());
+    if (col < 0)
+        return false;
+    // One reading of the file for all of them, not one (with its file locks) per key.
+    exec("begin");
+    struct EndReading {
+        sqlite3* db;
+        ~EndReading() { sqlite3_exec(db, "commit", nullptr, nullptr, nullptr); }
+    } endReading{db_};
+    Statement key(db_, SortKeySql("select key from sortkeys where id = ?", col).constData());
+    for (qint64 id : ids) {
+        key.bind(1, id);
+        if (key.step()) {
+            sqlite3_stmt* row = key.handle();
+            if (sqlite3_column_type(row, 0) == SQLITE_NULL)
+                take(id, nullptr, 0);
+            else
+                take(id, static_cast<const char*>(sqlite3_column_blob(row, 0)),
+                     sqlite3_column_bytes(row, 0));
+        }
+        key.reset();
+    }
+    return true;
 }
 
 qint64 GoodsSearchIndex::goodsCount() const {

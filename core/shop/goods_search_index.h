@@ -3,6 +3,7 @@
 #include "core/shop/goods_search_log.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -68,6 +69,16 @@ public:
     // Goods rows in the index.
     qint64 goodsCount() const;
 
+    // The goods columns whose keys the index keeps for a sort by a column title: the texts the
+    // log of changed goods follows (stock counts and prices change without a note in it).
+    static const QStringList& SortColumns();
+    // Hands to `take` the key of `column` (one of SortColumns) of each of `ids` (ascending) the
+    // index holds, in that order: the UTF-8 bytes of its text without the blanks at its end, or
+    // a null `key` for NULL. False, and nothing handed, for a column the index does not keep.
+    // Throws std::runtime_error when the index cannot be read.
+    bool readSortKeys(const QString& column, const std::vector<qint64>& ids,
+                      const std::function<void(qint64 id, const char* key, int size)>& take);
+
     // Most changed goods a catch-up reads instead of rebuilding.
     static constexpr int CatchUpLimit = 50000;
 
@@ -77,6 +88,9 @@ private:
     bool apply(const std::vector<LoggedGoods>& logged, const SearchLogMark& mark,
                const std::function<void(qint64 done)>& progress, const std::atomic_bool* stop);
     QString meta(const char* key);
+    // The sort keys of the goods a catch-up reads, read anew from the database and written in a
+    // transaction of their own before the catch-up's (a key ahead of the log is only read again).
+    void writeSortKeys(Database& db, const std::vector<LoggedGoods>& logged);
 
     sqlite3* db_;
 };

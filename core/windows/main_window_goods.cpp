@@ -380,15 +380,20 @@ void TForm1::DBGrid1TitleClick(int column) {
     // Sorted by the engine, the rows would go through temporary files at the full declared
     // width of every column they carry.
     if (sameList && query.idList()) {
-        const std::shared_ptr<const std::vector<qint64>> found = query.idList();
-        if (found->empty())
-            return; // nothing found, nothing to sort
         std::optional<std::vector<qint64>> ids;
         try {
             BusyCursor busy;
-            ids = SortGoodsIds(dm().IBDatabase1, *found, *sql);
+            // The rest of a search's hits first: the list grows as the grid reads it.
+            const std::shared_ptr<const std::vector<qint64>> found = query.idList();
+            if (found->empty())
+                return; // nothing found, nothing to sort
+            // The keys of the searched texts come from the search index when it is up to date.
+            ids = SortGoodsIds(dm().IBDatabase1, *found, *sql, dm().SearchIndex.ready());
         } catch (const DbError& e) {
             ShowError("Ошибка сортировки", e.message());
+            return;
+        } catch (const std::runtime_error& e) {
+            ShowError("Ошибка сортировки", QString::fromLocal8Bit(e.what()));
             return;
         }
         if (ids) {

@@ -85,12 +85,38 @@ void ChangeCatalogue(Database& db, std::mt19937& random, int count, int updates 
     auto pick = [&](size_t size) { return size_t(random() % size); };
     Transaction tx(db, TxKind::Write);
     Query insert(db, "insert into MAINLIST (ID, ZCODE, ZNAME, ZBRAND, ZAUTO, ZPRIMECHANIE, "
-                     "ZNAMEPHOTOS, ZSKLAD, ZSHTRIHCODE, ZCOUNT) values (next value for "
-                     "GEN_MAINLIST_ID, :c, :n, :b, :a, :p, :g, :w, :s, :q)");
+                     "ZNAMEPHOTOS, ZSKLAD, ZSHTRIHCODE, ZCOUNT, ZANALOGI, ZZAKCENA, ZPRODCENA, "
+                     "ZODOPLATI, ZDATE) values (next value for GEN_MAINLIST_ID, :c, :n, :b, :a, "
+                     ":p, :g, :w, :s, :q, :an, :zc, :pc, :cur, :d)");
+    // Texts that tie but for letter case or blanks at the end, or go on after a common start
+    // with a character below the blank; prices and dates that tie, are negative or NULL (chosen
+    // by the row's number: the random draws stay those of catalogues without them).
+    const std::optional<QString> analogues[] = {QStringLiteral("A1 B2"),
+                                                QStringLiteral("a1 b2"),
+                                                QStringLiteral("A1 B2  "),
+                                                QStringLiteral("A1"),
+                                                QStringLiteral("A1\tB2"),
+                                                QString(),
+                                                std::nullopt};
+    const std::optional<QString> currencies[] = {QStringLiteral("лей"), QStringLiteral("USD"),
+                                                 QStringLiteral("usd"), QStringLiteral("Лей"),
+                                                 std::nullopt};
+    auto price = [](int i) {
+        return i % 6 == 0 ? Value() : Value(Decimal::fromScaled((i * 37 % 23 - 7) * 5, 1));
+    };
     for (int i = 0; i < count; ++i) {
-        insert.setParam("c", QStringLiteral("K%1-%2").arg(random() % 1000).arg(i));
+        QString code = QStringLiteral("K%1-%2").arg(random() % 1000).arg(i);
+        if (i % 7 == 3)
+            code = code.toLower();
+        insert.setParam("c", code);
         insert.setParam("n", Text(names[pick(names.size())]));
-        insert.setParam("b", QStringLiteral("Brand%1").arg(random() % 7));
+        insert.setParam("b",
+                        QStringLiteral("Brand%1%2").arg(random() % 7).arg(i % 8 == 5 ? "  " : ""));
+        insert.setParam("an", Text(analogues[i % std::size(analogues)]));
+        insert.setParam("zc", price(i));
+        insert.setParam("pc", price(i * 5 + 1));
+        insert.setParam("cur", Text(currencies[i % std::size(currencies)]));
+        insert.setParam("d", i % 5 == 0 ? Value() : Value(QDate(2024, 1 + i % 3, 1 + i % 4)));
         // Shelves that tie but for blanks at the end, or differ in letter case (by the row's
         // number: the random draws stay those of catalogues without them).
         insert.setParam("a", random() % 3 ? Value(QStringLiteral("%1 %2%3")
@@ -98,7 +124,11 @@ void ChangeCatalogue(Database& db, std::mt19937& random, int count, int updates 
                                                       .arg(random() % 5)
                                                       .arg(i % 5 == 2 ? "  " : ""))
                                           : Value());
-        insert.setParam("p", random() % 4 ? Value() : Value(QStringLiteral("масло в подарок")));
+        const QString notes[] = {
+            QStringLiteral("масло в подарок"), QStringLiteral("масло в подарок\nи фильтр"),
+            QStringLiteral("масло в подарок  "), QStringLiteral("Масло в подарок"),
+            QStringLiteral("масло в подарок\t")};
+        insert.setParam("p", random() % 4 ? Value() : Value(notes[i % std::size(notes)]));
         insert.setParam("g", Text(groups[pick(groups.size())]));
         insert.setParam("w", Warehouses[int(pick(size_t(Warehouses.size())))]);
         insert.setParam("s", QString::number(4000000 + random() % 100));
@@ -110,7 +140,8 @@ void ChangeCatalogue(Database& db, std::mt19937& random, int count, int updates 
     for (const Row& row : all.fetchAll(&tx))
         ids.push_back(row[0].toText().toLongLong());
     std::shuffle(ids.begin(), ids.end(), random);
-    Query update(db, "update MAINLIST set ZNAME = :n, ZNAMEPHOTOS = :g where ID = :id");
+    Query update(db, "update MAINLIST set ZNAME = :n, ZNAMEPHOTOS = :g, ZCODE = lower(ZCODE), "
+                     "ZZAKCENA = -ZZAKCENA where ID = :id");
     Query remove(db, "delete from MAINLIST where ID = :id");
     size_t next = 0;
     for (int i = 0; i < updates && next < ids.size(); ++i, ++next) {
@@ -345,7 +376,7 @@ protected:
             EXPECT_EQ(inParts, names) << "read " << part << " at a time";
         }
 
-        ExpectSameSortedLists();
+        ExpectSameSortedLists(index);
 
         // The search's exact hits: the rows of the whole search whose barcode or code is the
         // text, in the same order.
@@ -392,7 +423,7 @@ protected:
     // Lists sorted by their IDs and keys give the rows of the statements they replace: the tree's
     // names of every warehouse or one, each re-sorted by every column title, the name list, the
     // goods list, and a search result's IDs (some no longer there) sorted by every title.
-    void ExpectSameSortedLists() {
+    void ExpectSameSortedLists(GoodsSearchIndex* index) {
         std::vector<GoodsStatement> statements;
         for (const std::optional<QString>& name : NamePool())
             for (const QString& warehouse : {AllWarehouses, QStringLiteral("главный склад")})
@@ -433,21 +464,31 @@ protected:
             // deleted meanwhile).
             std::vector<qint64> far = found;
             far.push_back(1000000);
+            std::vector<const char*> fields(std::begin(GridFields), std::end(GridFields));
+            fields.push_back("ZDATE");
+            std::vector<GoodsSearchIndex*> keySources = {nullptr};
+            if (index)
+                keySources.push_back(index);
             for (const auto& [ids, how] : {std::pair{found, "close"}, std::pair{far, "far"}})
-                for (const char* field : GridFields) {
-                    if (ids.size() > found.size() && field != std::string("ZAUTO"))
-                        continue; // read by the list: one column is enough
-                    SCOPED_TRACE(std::string(text) + " by " + field + ", " + how);
-                    const QString sql = SortedSql(search.sql, field).value();
-                    const std::optional<std::vector<qint64>> sortedIds = SortGoodsIds(db, ids, sql);
-                    ASSERT_TRUE(sortedIds);
-                    GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
-                    byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
-                    const Listing expected = List(db, {sql, search.params}, field);
-                    const Listing actual = ListByIds(db, byIds, field, false);
-                    EXPECT_EQ(actual.keys, expected.keys);
-                    EXPECT_EQ(actual.rows, expected.rows);
-                }
+                for (const char* field : fields)
+                    for (GoodsSearchIndex* keys : keySources) {
+                        if (ids.size() > found.size() && field != std::string("ZAUTO") &&
+                            field != std::string("ZCOUNT") && !keys)
+                            continue; // read by the list: a text and a number are enough
+                        SCOPED_TRACE(
+                            std::string(text) + " by " + field + ", " + how +
+                            (keys ? ", keys of the search index" : ", keys of the database"));
+                        const QString sql = SortedSql(search.sql, field).value();
+                        const std::optional<std::vector<qint64>> sortedIds =
+                            SortGoodsIds(db, ids, sql, keys);
+                        ASSERT_TRUE(sortedIds);
+                        GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
+                        byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
+                        const Listing expected = List(db, {sql, search.params}, field);
+                        const Listing actual = ListByIds(db, byIds, field, false);
+                        EXPECT_EQ(actual.keys, expected.keys);
+                        EXPECT_EQ(actual.rows, expected.rows);
+                    }
         }
     }
 
