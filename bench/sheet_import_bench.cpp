@@ -99,27 +99,38 @@ void MakeSheets() {
 
 // --- reading -----------------------------------------------------------------------------------
 
+// The sheet's first worksheet as FreeXL hands it out: its size to `size(rows, columns)`, then
+// every cell to `take(row, column, value)`.
+template <class Size, class Take> void FreeXlCells(benchmark::State& state, Size size, Take take) {
+    const QByteArray path = QFile::encodeName(Sheet("xls"));
+    const void* handle = nullptr;
+    if (freexl_open(path.constData(), &handle) != FREEXL_OK)
+        state.SkipWithError("FreeXL cannot open the sheet");
+    freexl_select_active_worksheet(handle, 0);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    freexl_worksheet_dimensions(handle, &rows, &columns);
+    size(rows, columns);
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(handle, r, c, &value) == FREEXL_OK)
+                take(r, c, value);
+        }
+    freexl_close(handle);
+}
+
 void BM_ReadXlsFreeXlAlone(benchmark::State& state) {
     if (!HaveSheet(state, "xls"))
         return;
-    const QByteArray path = QFile::encodeName(Sheet("xls"));
     for (auto _ : state) {
-        const void* handle = nullptr;
-        if (freexl_open(path.constData(), &handle) != FREEXL_OK)
-            state.SkipWithError("FreeXL cannot open the sheet");
-        freexl_select_active_worksheet(handle, 0);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        freexl_worksheet_dimensions(handle, &rows, &columns);
         long cells = 0;
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, r, c, &value) == FREEXL_OK &&
-                    value.type != FREEXL_CELL_NULL)
+        FreeXlCells(
+            state, [](unsigned, unsigned short) {},
+            [&](unsigned, unsigned short, const FreeXL_CellValue& value) {
+                if (value.type != FREEXL_CELL_NULL)
                     ++cells;
-            }
-        freexl_close(handle);
+            });
         state.counters["cells"] = double(cells);
     }
 }
@@ -130,22 +141,17 @@ void BM_ReadXlsFreeXlAlone(benchmark::State& state) {
 void BM_ReadXlsFreeXlTexts(benchmark::State& state) {
     if (!HaveSheet(state, "xls"))
         return;
-    const QByteArray path = QFile::encodeName(Sheet("xls"));
     for (auto _ : state) {
-        const void* handle = nullptr;
-        if (freexl_open(path.constData(), &handle) != FREEXL_OK)
-            state.SkipWithError("FreeXL cannot open the sheet");
-        freexl_select_active_worksheet(handle, 0);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        freexl_worksheet_dimensions(handle, &rows, &columns);
-        std::vector<QString> cells(size_t(rows) * columns);
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                    continue;
-                QString& cell = cells[size_t(r) * columns + c];
+        std::vector<QString> cells;
+        unsigned short width = 0;
+        FreeXlCells(
+            state,
+            [&](unsigned rows, unsigned short columns) {
+                cells.resize(size_t(rows) * columns);
+                width = columns;
+            },
+            [&](unsigned r, unsigned short c, const FreeXL_CellValue& value) {
+                QString& cell = cells[size_t(r) * width + c];
                 switch (value.type) {
                 case FREEXL_CELL_INT:
                     cell = QString::number(value.value.int_value);
@@ -159,8 +165,7 @@ void BM_ReadXlsFreeXlTexts(benchmark::State& state) {
                     cell = QString::fromUtf8(value.value.text_value);
                     break;
                 }
-            }
-        freexl_close(handle);
+            });
         benchmark::DoNotOptimize(cells.data());
         state.counters["cells"] = double(cells.size());
     }
