@@ -118,10 +118,7 @@ void BM_NameListPart(benchmark::State& state) {
 // The grid's model on the statement, opened: its first batch fetched.
 void OpenGoodsGrid(QueryModel& model, Database& db, const GoodsStatement& statement) {
     InstallPriceDisplay(model, db, PriceGrid::Goods);
-    model.setSql(statement.sql);
-    model.setIdList(statement.ids);
-    for (const auto& [name, value] : statement.params)
-        model.setParam(name, value);
+    SetGoodsStatement(model, statement);
     model.open();
 }
 

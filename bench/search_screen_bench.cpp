@@ -10,6 +10,7 @@
 #include "bench_database.h"
 #include "core/db/query.h"
 #include "core/db/query_model.h"
+#include "core/shop/goods_index_lists.h"
 #include "core/shop/goods_indexed_search.h"
 #include "core/shop/goods_queries.h"
 #include "core/shop/goods_search_index.h"
@@ -51,12 +52,7 @@ void BM_CountBare(benchmark::State& state) {
 int OpenFirstScreen(Database& db, const GoodsStatement& statement) {
     QueryModel model(db);
     InstallPriceDisplay(model, db, PriceGrid::Goods);
-    model.setSql(statement.sql);
-    model.setIdList(statement.ids);
-    if (statement.moreIds)
-        model.setIdListGrowth(statement.moreIds);
-    for (const auto& [name, value] : statement.params)
-        model.setParam(name, value);
+    SetGoodsStatement(model, statement);
     model.open();
     for (int r = 0; r < 40 && r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c)

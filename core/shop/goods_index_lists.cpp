@@ -654,3 +654,12 @@ GoodsStatement ExactSearchStatement(const QString& text) {
                            "(ZCODE CONTAINING :Name_param1)) order by upper(ZNAME)"),
             {{"Name_param1", text.toUpper()}}};
 }
+
+void SetGoodsStatement(QueryModel& model, const GoodsStatement& statement) {
+    model.setSql(statement.sql);
+    model.setIdList(statement.ids);
+    if (statement.moreIds)
+        model.setIdListGrowth(statement.moreIds);
+    for (const auto& [name, value] : statement.params)
+        model.setParam(name, value);
+}

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QueryModel;
+
 class Database;
 class GoodsSearchIndex;
 class Row;
@@ -97,3 +99,7 @@ GoodsStatement FirstScreenSearchStatement(const QString& text);
 // search passes it) or the code equal to it in any letter case. Every one of them is also a row
 // of SearchStatement(text); ordered as it orders.
 GoodsStatement ExactSearchStatement(const QString& text);
+
+// `model` set to read `statement`: its SQL, its IDs and how their list grows, its parameters;
+// not opened.
+void SetGoodsStatement(QueryModel& model, const GoodsStatement& statement);

@@ -277,12 +277,7 @@ Listing ListByIds(Database& db, const GoodsStatement& statement, const QString& 
                   bool upperKey = true) {
     QueryModel model(db);
     model.setBatchSize(7);
-    model.setSql(statement.sql);
-    model.setIdList(statement.ids);
-    if (statement.moreIds)
-        model.setIdListGrowth(statement.moreIds);
-    for (const auto& [name, value] : statement.params)
-        model.setParam(name, value);
+    SetGoodsStatement(model, statement);
     model.open();
     model.fetchAll();
     std::vector<Row> rows;
