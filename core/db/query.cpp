@@ -811,6 +811,28 @@ std::optional<Row> Query::first(Transaction* tx) {
     return r;
 }
 
+QString Query::plan(Transaction* tx) {
+    db_.assertOwnThread();
+    close();
+    std::unique_ptr<Transaction> own;
+    if (tx) {
+        checkTransaction(*tx);
+    } else {
+        own = std::make_unique<Transaction>(db_, TxKind::Read);
+        tx = own.get();
+    }
+    try {
+        prepare(*tx, parsedSql().positional);
+        return fbi::call([&](ThrowStatusWrapper* st) {
+            const char* text = impl_->statement->getPlan(st, false);
+            return QString::fromUtf8(text ? text : "").trimmed();
+        });
+    } catch (const DbError& e) {
+        db_.noteFailure(e, tx->aliveToken());
+        throw;
+    }
+}
+
 void Query::execute(Transaction* tx) {
     db_.assertOwnThread();
     close();

@@ -72,6 +72,10 @@ public:
     // Open, read the first row if any, close.
     std::optional<Row> first(Transaction* tx = nullptr);
 
+    // The engine's plan for the statement ("PLAN (MAINLIST ORDER IDX_MAINLIST_ZNAME)"), prepared
+    // and not run: how it will read, and so in which order it gives rows that tie in some way.
+    QString plan(Transaction* tx = nullptr);
+
     // Runs a statement that returns no cursor (insert, update, delete, execute procedure).
     void execute(Transaction* tx = nullptr);
     // After execute(): values of a "returning" clause or a procedure's outputs are in row().

@@ -121,20 +121,39 @@ std::string SortKey(const QString& text) {
     return bytes;
 }
 
-// How the engine orders two texts of SortKey: byte by byte of UTF-8 (the code points), the
-// shorter one padded with blanks. So a text comes after a longer one it begins when the longer
-// one goes on with a character below the blank (a line break, a tab), before it otherwise.
-int CompareEngineTexts(std::string_view a, std::string_view b) {
+// How the engine orders texts of SortKey depends on how it reads. A sort pads the shorter text
+// with blanks, so a text comes after a longer one it begins when the longer one goes on with a
+// character below the blank (a line break, a tab), before it otherwise. Walking an index, it
+// goes by the bytes of the keys, which hold no blanks at the end: a text before every longer one
+// it begins. Both are byte by byte of UTF-8 (the code points) up to there.
+enum class TextOrder { Padded, Bytes };
+
+int CompareEngineTexts(std::string_view a, std::string_view b, TextOrder order) {
     const size_t common = std::min(a.size(), b.size());
-    if (const int order = std::memcmp(a.data(), b.data(), common))
-        return order;
+    if (const int byBytes = std::memcmp(a.data(), b.data(), common))
+        return byBytes;
     if (a.size() == b.size())
         return 0;
-    const std::string_view rest = (a.size() > b.size() ? a : b).substr(common);
-    // Not blanks only: blanks at the end were taken off.
-    const unsigned char next = static_cast<unsigned char>(rest[rest.find_first_not_of(' ')]);
-    const int longer = next < ' ' ? -1 : 1;
+    int longer = 1;
+    if (order == TextOrder::Padded) {
+        const std::string_view rest = (a.size() > b.size() ? a : b).substr(common);
+        // Not blanks only: blanks at the end were taken off.
+        const unsigned char next = static_cast<unsigned char>(rest[rest.find_first_not_of(' ')]);
+        longer = next < ' ' ? -1 : 1;
+    }
     return a.size() > b.size() ? longer : -longer;
+}
+
+// The order the engine gives the rows of "SELECT ... FROM MAINLIST [WHERE <condition>] order by
+// <key>" in: by the bytes where its plan walks an index for the order, padded where it sorts.
+TextOrder OrderOfStatement(Database& db, const QString& condition, const QString& key,
+                           const Params& params) {
+    QString sql = QStringLiteral("SELECT ID FROM MAINLIST");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    Query query(db, sql + QStringLiteral(" order by ") + key);
+    query.setParams(params);
+    return query.plan().contains(QLatin1String(" ORDER ")) ? TextOrder::Bytes : TextOrder::Padded;
 }
 
 struct TreeKeyRow {
@@ -146,18 +165,18 @@ struct TreeKeyRow {
     GoodsTreeRow row;
 };
 
-// The order of GroupTreeSql: the upper-cased group, then the upper-cased name (NULL first,
-// blanks at the end not counting); the group as stored parts texts that tie in letter case.
+// The order of GroupTreeSql, which the engine sorts: the upper-cased group, then the upper-cased
+// name (NULL first, texts padded); the group as stored parts texts that tie in letter case.
 void SortTreeKeys(std::vector<TreeKeyRow>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const TreeKeyRow& a, const TreeKeyRow& b) {
         if (a.groupNull != b.groupNull)
             return a.groupNull;
-        if (a.groupUp != b.groupUp)
-            return a.groupUp < b.groupUp;
+        if (const int order = CompareEngineTexts(a.groupUp, b.groupUp, TextOrder::Padded))
+            return order < 0;
         if (a.nameNull != b.nameNull)
             return a.nameNull;
-        if (a.nameUp != b.nameUp)
-            return a.nameUp < b.nameUp;
+        if (const int order = CompareEngineTexts(a.nameUp, b.nameUp, TextOrder::Padded))
+            return order < 0;
         return a.group < b.group;
     });
 }
@@ -177,6 +196,15 @@ void ReadGroupKeys(Database& db, const GoodsTreeRow& group, std::vector<TreeKeyR
                         group.groups.toStdString(),
                         GoodsTreeRow{r[0].toText(), group.groups}});
     }
+}
+
+// Names read from the index (by their bytes) put in the order the statement's sort gives them;
+// the NULL name (`nullFirst`) stays first.
+void SortNamesPadded(QStringList& names, bool nullFirst) {
+    std::stable_sort(names.begin() + (nullFirst ? 1 : 0), names.end(),
+                     [](const QString& a, const QString& b) {
+                         return CompareEngineTexts(SortKey(a), SortKey(b), TextOrder::Padded) < 0;
+                     });
 }
 
 // The columns of MAINLIST as the goods grids read them, and their types for an execute block.
@@ -310,11 +338,11 @@ SortItem MakeSortItem(qint64 id, const Value& key) {
     return item;
 }
 
-std::vector<qint64> SortedIds(std::vector<SortItem> items) {
-    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+std::vector<qint64> SortedIds(std::vector<SortItem> items, TextOrder textOrder) {
+    std::sort(items.begin(), items.end(), [textOrder](const SortItem& a, const SortItem& b) {
         if (a.null != b.null)
             return a.null;
-        if (const int order = CompareEngineTexts(a.text, b.text))
+        if (const int order = CompareEngineTexts(a.text, b.text, textOrder))
             return order < 0;
         if (a.number != b.number)
             return a.number < b.number;
@@ -329,19 +357,22 @@ std::vector<qint64> SortedIds(std::vector<SortItem> items) {
     return ids;
 }
 
-// Text keys of goods sorted as the engine sorts them, ties by ID. The texts lie side by side in
-// one buffer; a blank-padded prefix of eight bytes decides most comparisons without reading them.
+// Text keys of goods sorted as the engine orders them, ties by ID. The texts lie side by side in
+// one buffer; a prefix of eight bytes, padded as the order pads, decides most comparisons without
+// reading them.
 class TextKeys {
 public:
+    explicit TextKeys(TextOrder order) : order_(order) {}
     void reserve(size_t size) { keys_.reserve(size); }
     void add(qint64 id, std::optional<std::string_view> text) {
         Key key{0, id, uint32_t(texts_.size()), 0, !text};
         if (text) {
             texts_.append(*text);
             key.size = uint32_t(text->size());
+            const unsigned char pad = order_ == TextOrder::Padded ? ' ' : 0;
             for (size_t b = 0; b < 8; ++b)
                 key.prefix = key.prefix << 8 |
-                             (b < text->size() ? static_cast<unsigned char>((*text)[b]) : ' ');
+                             (b < text->size() ? static_cast<unsigned char>((*text)[b]) : pad);
         }
         keys_.push_back(key);
     }
@@ -351,7 +382,7 @@ public:
                 return a.null;
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
-            if (const int order = CompareEngineTexts(textOf(a), textOf(b)))
+            if (const int order = CompareEngineTexts(textOf(a), textOf(b), order_))
                 return order < 0;
             return a.id < b.id;
         });
@@ -373,6 +404,7 @@ private:
     std::string_view textOf(const Key& key) const {
         return std::string_view(texts_).substr(key.at, key.size);
     }
+    TextOrder order_;
     std::string texts_;
     std::vector<Key> keys_;
 };
@@ -479,9 +511,13 @@ std::vector<GoodsTreeNode> ReadSubgroupNames(Database& db, const std::vector<Goo
 
 QStringList ReadGoodsNames(Database& db) {
     QStringList names;
+    bool nullFirst = false;
     Query query(db, NamesSql);
-    for (query.open(); query.next();)
+    for (query.open(); query.next();) {
+        nullFirst = nullFirst || (names.isEmpty() && query.row()[0].isNull());
         names.append(query.row()[0].toText());
+    }
+    SortNamesPadded(names, nullFirst);
     return names;
 }
 
@@ -504,7 +540,8 @@ std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsSta
     if (!parts->condition.isEmpty())
         rows += QStringLiteral(" and (%1)").arg(parts->condition);
     GoodsStatement sorted{rows, statement.params, statement.sql};
-    sorted.ids = std::make_shared<const std::vector<qint64>>(SortedIds(std::move(items)));
+    sorted.ids = std::make_shared<const std::vector<qint64>>(SortedIds(
+        std::move(items), OrderOfStatement(db, parts->condition, parts->key, statement.params)));
     return sorted;
 }
 
@@ -588,12 +625,13 @@ std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<
         // The key is the ID itself: nothing to read.
         for (qint64 id : ids)
             items.push_back({id, false, {}, Decimal(), id});
-        return SortedIds(std::move(items));
+        return SortedIds(std::move(items), TextOrder::Bytes);
     }
+    const TextOrder textOrder = OrderOfStatement(db, parts->condition, parts->key, {});
     if (index) {
         std::vector<qint64> ordered = ids;
         std::sort(ordered.begin(), ordered.end());
-        TextKeys keys;
+        TextKeys keys(textOrder);
         keys.reserve(ordered.size());
         // An index file that cannot be read leaves the keys to the database.
         bool kept = false;
@@ -610,28 +648,60 @@ std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<
     }
     ReadGoodsByIds(db, ids, {parts->key},
                    [&](const Row& row) { items.push_back(MakeSortItem(row[0].toInt(), row[1])); });
-    return SortedIds(std::move(items));
+    return SortedIds(std::move(items), textOrder);
 }
 
 QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count) {
     QStringList names;
     QString from;
+    std::string afterKey;
+    bool nullFirst = false;
     if (!after) {
         // NULL first, as the distinct of the statement gives it.
         Query null(db, "select first 1 1 from MAINLIST where upper(ZNAME) is null");
-        if (null.first())
+        nullFirst = null.first().has_value();
+        if (nullFirst)
             names.append(QString());
     } else {
-        from = *after;
-        while (from.endsWith(u' '))
-            from.chop(1);
-        from += u'\x01';
+        afterKey = SortKey(*after);
+        from = QString::fromStdString(afterKey) + u'\x01';
     }
+    // The index gives the names by their bytes; the statement sorts them padded, which puts a
+    // name that goes on after another with a character below the blank before it. Such names
+    // follow the other at once in the index, so a part takes them all with it and ends only
+    // before a name that comes after all it holds; the part after leaves out those it took.
+    std::string last; // the last name of the part in the statement's order
+    int taken = 0;
     Query query(db, NamesPartSql);
-    query.setParam("Name_param1", from);
-    query.setParam("Name_param2", count);
-    for (query.open(); query.next();)
-        names.append(query.row()[0].toText());
+    for (;;) {
+        const int wanted = std::max(count - taken, 0) + 1; // one more: where the part may end
+        query.setParam("Name_param1", from);
+        query.setParam("Name_param2", wanted);
+        int read = 0;
+        bool ended = false;
+        QString name;
+        for (query.open(); query.next();) {
+            ++read;
+            name = query.row()[0].toText();
+            std::string key = SortKey(name);
+            if (after && CompareEngineTexts(key, afterKey, TextOrder::Padded) < 0)
+                continue;
+            const bool within = taken > 0 && CompareEngineTexts(key, last, TextOrder::Padded) < 0;
+            if (taken >= count && !within) {
+                ended = true;
+                break;
+            }
+            names.append(name);
+            ++taken;
+            if (!within)
+                last = std::move(key);
+        }
+        query.close();
+        if (ended || read < wanted)
+            break;
+        from = QString::fromStdString(SortKey(name)) + u'\x01';
+    }
+    SortNamesPadded(names, nullFirst);
     return names;
 }
 

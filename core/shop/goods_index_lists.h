@@ -55,14 +55,16 @@ std::vector<GoodsTreeNode> ReadSubgroupNames(Database& db, const std::vector<Goo
 // The upper-cased names of GoodsNamesSql (NULL as the empty text), in its order.
 QStringList ReadGoodsNames(Database& db);
 // The same a part at a time: `count` of them (the first part: and the NULL name) from the first
-// (`after` null) or from the one after the name `after` (the last name of the part before). A
-// part with fewer is the last.
+// (`after` null) or from the one after the name `after` (the last name of the part before); a
+// few more where names that go on after a common beginning with a character below the blank
+// would otherwise fall on both sides of the part's end. A part with fewer is the last.
 QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count);
 
 // A goods statement of the form "SELECT * FROM MAINLIST [WHERE ...] order by <key>" (one
 // column or upper(column), ascending) as an ID list in its order: the IDs and keys of its rows
-// are read without the order and sorted here as the engine sorts them (NULL first, texts by
-// their UTF-8 bytes with blanks at the end not counting, numbers and dates by value), then the
+// are read without the order and sorted here as the engine orders them (NULL first, texts by
+// their UTF-8 bytes with blanks at the end not counting, padded as a sort pads them unless the
+// statement's plan walks an index for the order; numbers and dates by value), then the
 // grid reads the rows of a screen at a time. The engine would otherwise sort the rows at the
 // full declared width of every column they carry: hundreds of megabytes of temporary files for
 // a few ten thousand goods. Rows that tie come by ID, an order the statement could equally

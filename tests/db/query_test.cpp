@@ -249,6 +249,19 @@ TEST_F(QueryTest, UnknownFieldNameIsAnError) {
     EXPECT_THROW((*row)["B"], DbError);
 }
 
+TEST_F(QueryTest, ThePlanSaysHowTheEngineWillReadWithoutRunningTheStatement) {
+    insertGoods("A1", "Фильтр", Value(Decimal::fromScaled(1, 0)));
+    Query q(db, "select ID from MAINLIST where upper(ZSKLAD) = :Name_param1 order by ZNAME");
+    q.setParam("Name_param1", QStringLiteral("ГЛАВНЫЙ СКЛАД"));
+    EXPECT_TRUE(q.plan().startsWith("PLAN (MAINLIST ORDER IDX_MAINLIST_ZNAME"))
+        << q.plan().toStdString();
+    EXPECT_FALSE(q.isOpen());
+    Query sorted(db, "select ID from MAINLIST order by ZAUTO");
+    EXPECT_EQ(sorted.plan(), "PLAN SORT (MAINLIST NATURAL)");
+    Query wrong(db, "select ID from MAINLIST order by NO_SUCH_COLUMN");
+    EXPECT_THROW(wrong.plan(), DbError);
+}
+
 TEST_F(QueryTest, ScriptRunnerCreatesProceduresThatUseTheirOwnVariables) {
     RunScript(db, "SET TERM ^ ;\n"
                   "create procedure PTEST (X integer) returns (Y integer) as\n"

@@ -38,6 +38,7 @@ const std::vector<std::optional<QString>>& NamePool() {
         QStringLiteral("фильтр"),
         QStringLiteral("Свеча"),
         QStringLiteral("Свеча зажигания"),
+        QStringLiteral("Свеча\tзажигания"),
         QStringLiteral("ab"),
         QStringLiteral("Ab"),
         QStringLiteral("aB c"),
@@ -59,6 +60,7 @@ const std::vector<std::optional<QString>>& GroupPool() {
         QStringLiteral("Общая#масла"),
         QStringLiteral("Масла"),
         QStringLiteral("масла"),
+        QStringLiteral("Масла\tмоторные"),
         QStringLiteral("Авто#"),
         QStringLiteral("#Пусто"),
         QStringLiteral("А#Б#В"),
@@ -165,6 +167,19 @@ std::string SortKey(const Value& v) {
     return bytes;
 }
 
+// A text as the engine's sort compares it (a walk along an index goes by SortKey's bytes): the
+// shorter one padded with blanks to the length of the longer.
+struct PaddedText {
+    std::string bytes;
+    friend bool operator<(const PaddedText& a, const PaddedText& b) {
+        const size_t size = std::max(a.bytes.size(), b.bytes.size());
+        std::string x = a.bytes, y = b.bytes;
+        x.resize(size, ' ');
+        y.resize(size, ' ');
+        return x < y;
+    }
+};
+
 // Position of each goods row in a natural read of the table (the order of its records).
 std::map<QString, size_t> RecordOrder(Database& db) {
     std::map<QString, size_t> order;
@@ -186,6 +201,8 @@ std::string TreeText(const std::vector<GoodsTreeNode>& nodes, int depth = 0) {
 // The tree of the replaced statement: its rows (with the ID beside them, to know each row's
 // record), checked to come in the order of their sort keys, then with each run of tied keys put
 // in the order of the group as stored and the record, one of the orders the statement may give.
+// Without `orderTies`, the rows of the statement itself as it gives them (the engine's sort may
+// give ties in another order once the rows carry their IDs).
 std::vector<GoodsTreeNode> TreeOfTheStatement(Database& db, bool orderTies = true) {
     const QString sql = GroupTreeSql;
     const QString withId =
@@ -193,18 +210,23 @@ std::vector<GoodsTreeNode> TreeOfTheStatement(Database& db, bool orderTies = tru
     EXPECT_NE(withId, sql);
     struct Item {
         bool groupNull, nameNull;
-        std::string groupKey, nameKey, group;
+        PaddedText groupKey, nameKey;
+        std::string group;
         size_t record;
         GoodsTreeRow row;
     };
     const std::map<QString, size_t> records = RecordOrder(db);
     std::vector<Item> items;
-    Query q(db, withId);
+    Query q(db, orderTies ? withId : sql);
     for (q.open(); q.next();) {
         const Row& r = q.row();
-        items.push_back({r[1].isNull(), r[0].isNull(), SortKey(Value(r[1].toText().toUpper())),
-                         SortKey(Value(r[0].toText().toUpper())), r[1].toText().toStdString(),
-                         records.at(r[2].toText()), GoodsTreeRow{r[0].toText(), r[1].toText()}});
+        items.push_back({r[1].isNull(),
+                         r[0].isNull(),
+                         {SortKey(Value(r[1].toText().toUpper()))},
+                         {SortKey(Value(r[0].toText().toUpper()))},
+                         r[1].toText().toStdString(),
+                         orderTies ? records.at(r[2].toText()) : 0,
+                         GoodsTreeRow{r[0].toText(), r[1].toText()}});
     }
     auto key = [](const Item& i) {
         return std::tuple(!i.groupNull, i.groupKey, !i.nameNull, i.nameKey);
