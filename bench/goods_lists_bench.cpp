@@ -330,14 +330,46 @@ void BM_TitleSortOurs(benchmark::State& state, const char* column) {
         state.ResumeTiming();
         while (found->moreIds()) {
         }
-        found->ids = std::make_shared<const std::vector<qint64>>(
-            SortGoodsIds(db, *ids, sql, index.get()).value());
-        found->moreIds = nullptr;
+        const SortedGoodsIds sorted = SortGoodsIds(db, *ids, sql, index.get()).value();
+        found->ids = sorted.ids;
+        found->moreIds = sorted.more;
         state.counters["rows"] = double(found->ids->size());
         OpenFirstScreen(db, *found);
     }
     state.counters["sortMB"] = sortFiles.stop();
     state.counters["peakMB"] = PeakMegabytes();
+}
+
+// The rest of the "фильтр" result sorted by "Прод.цена", as the grid asks for it when the clerk
+// scrolls past the first part the click showed: every hit's price read from the database, the
+// whole sorted, the rest put after the first part.
+void BM_TitleSortRest(benchmark::State& state) {
+    Database db;
+    db.connect(bench->path());
+    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
+    if (!index->catchUp(db))
+        state.SkipWithError("the index is stale");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
+        if (!found) {
+            state.SkipWithError("the index does not narrow the search");
+            break;
+        }
+        while (found->moreIds()) {
+        }
+        const SortedGoodsIds sorted =
+            SortGoodsIds(db, *found->ids, SortedSql(found->sortSql, "ZPRODCENA").value(),
+                         index.get())
+                .value();
+        if (!sorted.more) {
+            state.SkipWithError("the sort gave its whole list at once");
+            break;
+        }
+        state.ResumeTiming();
+        sorted.more();
+        state.counters["rows"] = double(sorted.ids->size());
+    }
 }
 
 // A click on a goods row: its analogues read whole.
@@ -488,6 +520,9 @@ void Register() {
                                      BM_TitleSortOurs, column)
             ->Unit(ms)
             ->Iterations(iterations * 5);
+    benchmark::RegisterBenchmark("BM_TitleSortRest", BM_TitleSortRest)
+        ->Unit(ms)
+        ->Iterations(iterations * 5);
     benchmark::RegisterBenchmark("BM_AnaloguesClick", BM_AnaloguesClick)
         ->Unit(ms)
         ->Iterations(iterations * 5);
@@ -598,8 +633,8 @@ int main(int argc, char** argv) {
     for (const char* ours :
          {"BM_TreeOurs", "BM_NamesOurs", "BM_NameListFirstScreen", "BM_TreePart", "BM_NamesPart",
           "BM_NameListPart", "BM_TreeGroupsOurs", "BM_TreeOpenSubgroup", "BM_NamesFirstPart",
-          "BM_TreeClickOurs", "BM_AnaloguesClick", "BM_TreeClickCrowdedFirstScreen",
-          "BM_TreeClickCrowdedAll"})
+          "BM_TreeClickOurs", "BM_TitleSortRest", "BM_AnaloguesClick",
+          "BM_TreeClickCrowdedFirstScreen", "BM_TreeClickCrowdedAll"})
         reporter.printRatio(ours, "BM_CountBare");
     for (const char* column : TitleSortColumns)
         reporter.printRatio(std::string("BM_TitleSortOurs/") + column, "BM_CountBare");

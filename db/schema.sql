@@ -63,6 +63,12 @@ create index IDX_MAINLIST_ZNAME on MAINLIST (ZNAME);
 -- adds it to an older database at start-up, with this very expression.
 create index IDX_MAINLIST_TREE on MAINLIST computed by (iif(ZNAMEPHOTOS is null, 'N', 'G' || ZNAMEPHOTOS) || ascii_char(1) || iif(ZNAME is null, 'N', 'G' || upper(ZNAME)));
 create index IDX_MAINLIST_ZSKLAD on MAINLIST (ZSKLAD);
+-- A sort of many goods by a price or the stock shows its first screen by walking one of these
+-- (ties by ID) instead of reading every goods row's key first. The program adds them to an older
+-- database at start-up.
+create index IDX_MAINLIST_ZPRODCENA on MAINLIST (ZPRODCENA, ID);
+create index IDX_MAINLIST_ZZAKCENA on MAINLIST (ZZAKCENA, ID);
+create index IDX_MAINLIST_ZCOUNT on MAINLIST (ZCOUNT, ID);
 
 -- The keys stock operations hold while they look a goods item or a supplier up and add it when it
 -- is missing: the key of a goods item (code, brand and warehouse) or of a supplier name is

@@ -415,22 +415,72 @@ const QString GoodsTreeIndexName = QStringLiteral("IDX_MAINLIST_TREE");
 const QString GoodsTreeIndexDdl =
     QStringLiteral("create index IDX_MAINLIST_TREE on MAINLIST computed by (%1)").arg(TreeKey);
 
-bool HasGoodsTreeIndex(Database& db) {
+const WalkedColumn WalkedGoodsColumns[3] = {{"ZPRODCENA", "IDX_MAINLIST_ZPRODCENA"},
+                                            {"ZZAKCENA", "IDX_MAINLIST_ZZAKCENA"},
+                                            {"ZCOUNT", "IDX_MAINLIST_ZCOUNT"}};
+
+namespace {
+
+bool HasIndex(Database& db, const QString& name) {
     Query q(db, "select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name_param1 and "
                 "coalesce(RDB$INDEX_INACTIVE, 0) = 0");
-    q.setParam("Name_param1", GoodsTreeIndexName);
+    q.setParam("Name_param1", name);
     return q.first().has_value();
 }
 
-bool EnsureGoodsIndexes(Database& db) {
-    if (HasGoodsTreeIndex(db))
-        return true;
-    try {
-        db.execute(GoodsTreeIndexDdl);
-    } catch (const DbError&) {
-        return false;
+const WalkedColumn* WalkedColumnOf(const QString& key) {
+    for (const WalkedColumn& c : WalkedGoodsColumns)
+        if (key.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// The first `wanted` of the sorted `hits` in the order of the column's index (ties by ID), or
+// nothing when the walk passes `mostVisits` goods first. Walked to the end, the whole list.
+std::optional<std::vector<qint64>> WalkFirstHits(Database& db, const WalkedColumn& column,
+                                                 const std::vector<qint64>& hits, size_t wanted,
+                                                 size_t mostVisits) {
+    Query walk(db,
+               QStringLiteral("SELECT ID FROM MAINLIST PLAN (MAINLIST ORDER %1) order by %2, ID")
+                   .arg(QLatin1String(column.index), QLatin1String(column.column)));
+    std::vector<qint64> first;
+    size_t visits = 0;
+    for (walk.open(); walk.next();) {
+        const qint64 id = walk.row()[0].toInt();
+        if (std::binary_search(hits.begin(), hits.end(), id)) {
+            first.push_back(id);
+            if (first.size() >= wanted)
+                return first;
+        }
+        if (++visits >= mostVisits)
+            return std::nullopt;
     }
-    return true;
+    return first;
+}
+
+} // namespace
+
+bool HasGoodsTreeIndex(Database& db) {
+    return HasIndex(db, GoodsTreeIndexName);
+}
+
+bool EnsureGoodsIndexes(Database& db) {
+    std::vector<std::pair<QString, QString>> wanted = {{GoodsTreeIndexName, GoodsTreeIndexDdl}};
+    for (const WalkedColumn& c : WalkedGoodsColumns)
+        wanted.emplace_back(QLatin1String(c.index),
+                            QStringLiteral("create index %1 on MAINLIST (%2, ID)")
+                                .arg(QLatin1String(c.index), QLatin1String(c.column)));
+    bool all = true;
+    for (const auto& [name, ddl] : wanted) {
+        if (HasIndex(db, name))
+            continue;
+        try {
+            db.execute(ddl);
+        } catch (const DbError&) {
+            all = false;
+        }
+    }
+    return all;
 }
 
 std::vector<GoodsTreeRow> ReadGroupTreeRows(Database& db) {
@@ -612,12 +662,15 @@ void ReadGoodsByIds(Database& db, const std::vector<qint64>& ids, const QStringL
     }
 }
 
-std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
-                                                const QString& orderedSql,
-                                                GoodsSearchIndex* index) {
+std::optional<SortedGoodsIds> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
+                                           const QString& orderedSql, GoodsSearchIndex* index,
+                                           const GoodsSortWalk& walk) {
     const std::optional<OrderedGoods> parts = SplitOrderedGoods(orderedSql);
     if (!parts)
         return std::nullopt;
+    auto whole = [](std::vector<qint64> sorted) {
+        return SortedGoodsIds{std::make_shared<std::vector<qint64>>(std::move(sorted)), {}};
+    };
     std::vector<SortItem> items;
     items.reserve(ids.size());
     const QString column = parts->key.toUpper();
@@ -625,12 +678,12 @@ std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<
         // The key is the ID itself: nothing to read.
         for (qint64 id : ids)
             items.push_back({id, false, {}, Decimal(), id});
-        return SortedIds(std::move(items), TextOrder::Bytes);
+        return whole(SortedIds(std::move(items), TextOrder::Bytes));
     }
     const TextOrder textOrder = OrderOfStatement(db, parts->condition, parts->key, {});
+    std::vector<qint64> ordered = ids;
+    std::sort(ordered.begin(), ordered.end());
     if (index) {
-        std::vector<qint64> ordered = ids;
-        std::sort(ordered.begin(), ordered.end());
         TextKeys keys(textOrder);
         keys.reserve(ordered.size());
         // An index file that cannot be read leaves the keys to the database.
@@ -644,11 +697,36 @@ std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<
             kept = false;
         }
         if (kept)
-            return keys.sortedIds();
+            return whole(keys.sortedIds());
     }
-    ReadGoodsByIds(db, ids, {parts->key},
-                   [&](const Row& row) { items.push_back(MakeSortItem(row[0].toInt(), row[1])); });
-    return SortedIds(std::move(items), textOrder);
+    auto sortAll = [&db, key = parts->key, textOrder](const std::vector<qint64>& hits) {
+        std::vector<SortItem> read;
+        read.reserve(hits.size());
+        ReadGoodsByIds(db, hits, {key}, [&](const Row& row) {
+            read.push_back(MakeSortItem(row[0].toInt(), row[1]));
+        });
+        return SortedIds(std::move(read), textOrder);
+    };
+    const WalkedColumn* walked = WalkedColumnOf(parts->key);
+    if (!walked || ordered.size() < walk.fewestHits || !HasIndex(db, QLatin1String(walked->index)))
+        return whole(sortAll(ordered));
+    std::optional<std::vector<qint64>> first =
+        WalkFirstHits(db, *walked, ordered, walk.firstPart, walk.mostVisits);
+    if (!first)
+        return whole(sortAll(ordered));
+    SortedGoodsIds sorted{std::make_shared<std::vector<qint64>>(std::move(*first)), {}};
+    if (sorted.ids->size() < walk.firstPart)
+        return sorted; // walked to the end: every hit still there
+    // The rest: all of them sorted, less those shown already (a price changed meanwhile may put
+    // one of the rest before the last of them; none is shown twice or left out).
+    sorted.more = [sortAll, hits = std::move(ordered), list = sorted.ids]() {
+        const std::unordered_set<qint64> shown(list->begin(), list->end());
+        for (qint64 id : sortAll(hits))
+            if (!shown.count(id))
+                list->push_back(id);
+        return false;
+    };
+    return sorted;
 }
 
 QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count) {

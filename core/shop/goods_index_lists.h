@@ -32,8 +32,9 @@ extern const QString GoodsTreeIndexDdl;
 // Whether the tree's index exists (a database whose upgrade could not add it is read by the
 // sorting statement instead).
 bool HasGoodsTreeIndex(Database& db);
-// Adds the indexes the lists jump over when they are missing; false when the database refused
-// (another workstation holding MAINLIST in use, or no right to change the schema).
+// Adds the indexes the lists jump over and the sorts walk when they are missing; false when the
+// database refused one (another workstation holding MAINLIST in use, or no right to change the
+// schema).
 bool EnsureGoodsIndexes(Database& db);
 
 // One row per distinct group text and upper-cased name, in the order of GroupTreeSql; fed to
@@ -71,6 +72,21 @@ QStringList ReadGoodsNamesPart(Database& db, const QString* after, int count);
 // give. `sortSql` is the statement itself. Nothing for a statement of another form.
 std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsStatement& statement);
 
+// The indexes a sort by a price or the stock walks: the column, then the ID, so that they give
+// the order of "order by <column>" with ties by ID. Created by EnsureGoodsIndexes.
+struct WalkedColumn {
+    const char* column;
+    const char* index;
+};
+extern const WalkedColumn WalkedGoodsColumns[3]; // ZPRODCENA, ZZAKCENA, ZCOUNT
+
+// When SortGoodsIds shows the first part of a long list before it has sorted the rest.
+struct GoodsSortWalk {
+    size_t fewestHits = 20000; // fewer are sorted whole at once (a few ten milliseconds)
+    size_t firstPart = 600;    // hits the walk gathers: a few screens of the grid
+    size_t mostVisits = 40000; // goods the walk may pass before it gives up
+};
+
 // The goods IDs in the order of `orderedSql` (a statement of the form above), reading only the
 // key of these IDs and sorting them here; an ID without a row is left out. The keys of the
 // columns the search index keeps (GoodsSearchIndex::SortColumns) come from `index` when one is
@@ -78,9 +94,21 @@ std::optional<GoodsStatement> SortedIdListStatement(Database& db, const GoodsSta
 // milliseconds, where the engine takes seconds to find their rows); an order by the ID reads
 // nothing (and keeps them all: the grid leaves out an ID without a row). The IDs are expected
 // to be distinct. Nothing for a statement of another form.
-std::optional<std::vector<qint64>> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
-                                                const QString& orderedSql,
-                                                GoodsSearchIndex* index = nullptr);
+//
+// The keys of a price or the stock change with every sale and are read from the database, at
+// some microseconds a goods row. For many IDs the list begins with its first part instead, found
+// by walking the column's index (WalkedGoodsColumns) until `walk.firstPart` of them are passed,
+// and `more` (see QueryModel::setIdListGrowth) sorts the rest when the grid reaches its end; a
+// walk that passes `walk.mostVisits` goods first (the IDs lie far along the order) gives way to
+// the whole sort at once.
+struct SortedGoodsIds {
+    std::shared_ptr<std::vector<qint64>> ids;
+    std::function<bool()> more; // empty: `ids` is whole
+};
+std::optional<SortedGoodsIds> SortGoodsIds(Database& db, const std::vector<qint64>& ids,
+                                           const QString& orderedSql,
+                                           GoodsSearchIndex* index = nullptr,
+                                           const GoodsSortWalk& walk = {});
 
 // The rows "ID, <columns>" (columns of MAINLIST, or upper() of one) of the goods `ids` that
 // exist, handed to `take` in the order of their IDs. Throws DbError when the database fails.

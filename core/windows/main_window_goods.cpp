@@ -380,7 +380,7 @@ void TForm1::DBGrid1TitleClick(int column) {
     // Sorted by the engine, the rows would go through temporary files at the full declared
     // width of every column they carry.
     if (sameList && query.idList()) {
-        std::optional<std::vector<qint64>> ids;
+        std::optional<SortedGoodsIds> ids;
         try {
             BusyCursor busy;
             // The rest of a search's hits first: the list grows as the grid reads it.
@@ -397,8 +397,7 @@ void TForm1::DBGrid1TitleClick(int column) {
             return;
         }
         if (ids) {
-            FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql,
-                      std::make_shared<const std::vector<qint64>>(std::move(*ids)));
+            FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql, ids->ids, ids->more);
             return;
         }
     } else {

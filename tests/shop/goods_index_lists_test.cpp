@@ -486,26 +486,44 @@ protected:
             std::vector<GoodsSearchIndex*> keySources = {nullptr};
             if (index)
                 keySources.push_back(index);
+            // A price or the stock of many IDs: the first part found along the column's index,
+            // the rest sorted as the grid reaches it; the walk to the end; a walk given up.
+            const std::pair<GoodsSortWalk, const char*> walks[] = {
+                {GoodsSortWalk{}, ""},
+                {GoodsSortWalk{0, 3, 1000000}, ", the first 3 walked"},
+                {GoodsSortWalk{0, 100000, 1000000}, ", walked to the end"},
+                {GoodsSortWalk{0, 3, 2}, ", the walk given up"}};
             for (const auto& [ids, how] : {std::pair{found, "close"}, std::pair{far, "far"}})
                 for (const char* field : fields)
-                    for (GoodsSearchIndex* keys : keySources) {
-                        if (ids.size() > found.size() && field != std::string("ZAUTO") &&
-                            field != std::string("ZCOUNT") && !keys)
-                            continue; // read by the list: a text and a number are enough
-                        SCOPED_TRACE(
-                            std::string(text) + " by " + field + ", " + how +
-                            (keys ? ", keys of the search index" : ", keys of the database"));
-                        const QString sql = SortedSql(search.sql, field).value();
-                        const std::optional<std::vector<qint64>> sortedIds =
-                            SortGoodsIds(db, ids, sql, keys);
-                        ASSERT_TRUE(sortedIds);
-                        GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
-                        byIds.ids = std::make_shared<const std::vector<qint64>>(*sortedIds);
-                        const Listing expected = List(db, {sql, search.params}, field);
-                        const Listing actual = ListByIds(db, byIds, field, false);
-                        EXPECT_EQ(actual.keys, expected.keys);
-                        EXPECT_EQ(actual.rows, expected.rows);
-                    }
+                    for (GoodsSearchIndex* keys : keySources)
+                        for (const auto& [walk, walked] : walks) {
+                            if (ids.size() > found.size() && field != std::string("ZAUTO") &&
+                                field != std::string("ZCOUNT") && !keys)
+                                continue; // read by the list: a text and a number are enough
+                            const bool walkable = field == std::string("ZPRODCENA") ||
+                                                  field == std::string("ZZAKCENA") ||
+                                                  field == std::string("ZCOUNT");
+                            if (*walked && (!walkable || keys))
+                                continue;
+                            SCOPED_TRACE(
+                                std::string(text) + " by " + field + ", " + how +
+                                (keys ? ", keys of the search index" : ", keys of the database") +
+                                walked);
+                            const QString sql = SortedSql(search.sql, field).value();
+                            const std::optional<SortedGoodsIds> sortedIds =
+                                SortGoodsIds(db, ids, sql, keys, walk);
+                            ASSERT_TRUE(sortedIds);
+                            if (std::string(walked) == ", the first 3 walked" && ids.size() > 3) {
+                                EXPECT_TRUE(sortedIds->more) << "the rest left for later";
+                            }
+                            GoodsStatement byIds{SearchByIdsSql(), search.params, sql};
+                            byIds.ids = sortedIds->ids;
+                            byIds.moreIds = sortedIds->more;
+                            const Listing expected = List(db, {sql, search.params}, field);
+                            const Listing actual = ListByIds(db, byIds, field, false);
+                            EXPECT_EQ(actual.keys, expected.keys);
+                            EXPECT_EQ(actual.rows, expected.rows);
+                        }
         }
     }
 
