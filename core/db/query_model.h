@@ -70,6 +70,8 @@ public:
     void setIdListGrowth(std::function<bool()> more);
     // The whole list: a growing one is grown to its end first.
     const std::shared_ptr<const std::vector<qint64>>& idList();
+    // Whether the rows are read by an ID list, without growing it.
+    bool hasIdList() const { return idList_ != nullptr; }
     void setParam(const QString& name, const Value& value);
     void clearParams();
 

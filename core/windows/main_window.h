@@ -4,6 +4,7 @@
 #include "core/db/row.h"
 #include "core/shop/access_rights.h"
 #include "core/shop/basket_summary.h"
+#include "core/shop/goods_index_lists.h"
 #include "core/shop/goods_tree.h"
 #include "core/startup/startup.h"
 
@@ -222,6 +223,9 @@ public:
     void TreeView1Click();
     void GoodsListCommand(); // "Перечень товара"
     void DBGrid1TitleClick(int column);
+    // When a title click on many found goods shows the first part before sorting the rest (tests
+    // make a small catalogue behave as a large one).
+    void SetGoodsSortWalk(const GoodsSortWalk& walk) { goodsSortWalk_ = walk; }
     void DBGrid1CellClick(const QModelIndex& index);
     void DBGrid2CellClick();
     void Image2Click();
@@ -330,6 +334,10 @@ private:
     QString goodsRunSql_;
     QString goodsSortSql_;
     Params goodsParams_; // of the goods list's statement
+    // Every ID of a list sorted by a column title whose rest is sorted only when the grid reaches
+    // it: the next title click sorts these instead of waiting for that rest.
+    std::shared_ptr<const std::vector<qint64>> goodsSortedIds_;
+    GoodsSortWalk goodsSortWalk_;
     // Subgroups of the tree whose names are read when opened (GoodsTreeNode::later).
     std::unordered_map<const QTreeWidgetItem*, std::vector<GoodsTreeRow>> treeLater_;
     QString namesAfter_; // the last goods name read into the name list

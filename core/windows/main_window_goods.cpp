@@ -100,6 +100,7 @@ bool TForm1::FillGoods(const QString& sql, const Params* params, const QString& 
     DBGrid1->setUpdatesEnabled(true);
     goodsRunSql_ = sql;
     goodsSortSql_ = sortSql;
+    goodsSortedIds_.reset();
     if (ok && keepCurrent)
         KeepCurrentGoods(place);
     else if (ok)
@@ -379,16 +380,19 @@ void TForm1::DBGrid1TitleClick(int column) {
     // Only the IDs and the column are sorted, here; the grid then reads the rows by their IDs.
     // Sorted by the engine, the rows would go through temporary files at the full declared
     // width of every column they carry.
-    if (sameList && query.idList()) {
+    if (sameList && query.hasIdList()) {
         std::optional<SortedGoodsIds> ids;
+        std::shared_ptr<const std::vector<qint64>> found;
         try {
             BusyCursor busy;
-            // The rest of a search's hits first: the list grows as the grid reads it.
-            const std::shared_ptr<const std::vector<qint64>> found = query.idList();
+            // The rest of a search's hits first: the list grows as the grid reads it. A list
+            // sorted before has them all aside.
+            found = goodsSortedIds_ ? goodsSortedIds_ : query.idList();
             if (found->empty())
                 return; // nothing found, nothing to sort
             // The keys of the searched texts come from the search index when it is up to date.
-            ids = SortGoodsIds(dm().IBDatabase1, *found, *sql, dm().SearchIndex.ready());
+            ids = SortGoodsIds(dm().IBDatabase1, *found, *sql, dm().SearchIndex.ready(),
+                               goodsSortWalk_);
         } catch (const DbError& e) {
             ShowError("Ошибка сортировки", e.message());
             return;
@@ -398,6 +402,8 @@ void TForm1::DBGrid1TitleClick(int column) {
         }
         if (ids) {
             FillGoods(goodsRunSql_, nullptr, "Ошибка сортировки", true, *sql, ids->ids, ids->more);
+            if (ids->more)
+                goodsSortedIds_ = found;
             return;
         }
     } else {

@@ -1,3 +1,4 @@
+#include "clerk.h"
 #include "core/db/query.h"
 #include "core/shop/goods_index_lists.h"
 #include "core/shop/goods_indexed_search.h"
@@ -5,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -352,6 +354,84 @@ TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder
     form->DBGrid1TitleClick(GoodsColumns().columnOf("ZCODE"));
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(dm.IBQuery1->rowCount(), 0);
+}
+
+// Many goods found and sorted by a price or the stock: the click shows the first part found
+// along the column's index, and the clerk scrolling down gets the rest in the sorted search's
+// order, none twice and none left out; a click on another title does not wait for that rest.
+TEST_F(MainWindowLongListTest, ManyGoodsSortedByAPriceComeFirstPartFirstThenTheRest) {
+    {
+        Transaction tx(db, TxKind::Write);
+        // Names of their own: the analogues of a goods row (goods of its name) are one row.
+        Query add(db,
+                  "insert into MAINLIST (ID, ZCODE, ZNAME, ZSKLAD, ZCOUNT, ZZAKCENA, ZPRODCENA) "
+                  "values (:id, :c, 'Свеча накаливания ' || :c, 'Главный склад', :q, :z, :p)");
+        for (int i = 0; i < 300; ++i) {
+            add.setParam("id", 1000 + i);
+            add.setParam("c", QStringLiteral("GL%1").arg(i, 4, 10, QChar('0')));
+            add.setParam("q", i % 9 == 0 ? Value() : Value(Decimal::fromScaled(i * 7 % 11 - 2, 0)));
+            add.setParam("z", Value(Decimal::fromScaled(i * 13 % 50, 1)));
+            add.setParam("p", i % 7 == 0 ? Value() : Value(Decimal::fromScaled(i * 31 % 97, 1)));
+            add.execute(&tx);
+        }
+        tx.commit();
+    }
+    form->SetGoodsSortWalk({0, 30, 1000000});
+    Search("свеча");
+    // The goods rows the window's connection has read so far.
+    auto reads = [&] {
+        Query q(dm.IBDatabase1,
+                "select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$RECORD_STATS r "
+                "join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID where "
+                "a.MON$ATTACHMENT_ID = current_connection");
+        return q.first().value()[0].toText().toLongLong();
+    };
+    auto clickTitle = [&](const char* field) {
+        // The column scrolled into view and its title clicked.
+        const int column = GoodsColumns().columnOf(field);
+        form->DBGrid1->scrollTo(GoodsColumns().index(0, column));
+        QHeaderView* titles = form->DBGrid1->horizontalHeader();
+        Clerk::Click(titles->viewport()->mapToGlobal(
+            QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                   titles->height() / 2)));
+    };
+    Clerk::Click(form->CheckBox1); // "Зак.цены": the purchase price's column shown
+    ASSERT_FALSE(form->DBGrid1->isColumnHidden(GoodsColumns().columnOf("ZZAKCENA")));
+    for (const char* field : {"ZPRODCENA", "ZCOUNT", "ZZAKCENA", "ZPRODCENA"}) {
+        SCOPED_TRACE(field);
+        clickTitle(field);
+        EXPECT_LE(GoodsColumns().rowCount(), 40) << "the first part, not the whole list";
+        const GoodsStatement part = SearchStatement("свеча");
+        Query sorted(db, SortedSql(part.sql, field).value());
+        sorted.setParams(part.params);
+        QStringList expected;
+        for (const Row& row : sorted.fetchAll())
+            expected << row["ID"].toText();
+        ASSERT_EQ(expected.size(), 361);
+        QScrollBar* bar = form->DBGrid1->verticalScrollBar();
+        for (int turn = 0; turn < 100 && GoodsColumns().canFetchMore({}); ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QStringList shown;
+        for (int row = 0; row < GoodsColumns().rowCount(); ++row)
+            shown << IdAt(GoodsColumns().index(row, 0));
+        EXPECT_EQ(shown, expected);
+        bar->setValue(0);
+    }
+    // Found anew and sorted twice before the rest was needed: the rest of the list before is not
+    // sorted first (that would read the stock of every goods row found), so the second click
+    // reads as many goods rows as the first.
+    Search("свеча");
+    auto readsOfClick = [&](const char* field) {
+        const qint64 before = reads();
+        clickTitle(field);
+        return reads() - before;
+    };
+    const qint64 first = readsOfClick("ZPRODCENA");
+    readsOfClick("ZCOUNT");
+    EXPECT_LT(readsOfClick("ZPRODCENA"), first + 100) << "of 361 goods found";
+    EXPECT_LE(GoodsColumns().rowCount(), 40);
 }
 
 // Other windows reopen the goods list after they change goods (a sale, the card): the item the
