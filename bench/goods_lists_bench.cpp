@@ -310,27 +310,44 @@ private:
 // the rest of the hits read from the index (the grid holds only the first screen's), the IDs
 // sorted by the column's keys (from the index for the searched texts, from the database for
 // prices), the first screen read by ID.
-void BM_TitleSortOurs(benchmark::State& state, const char* column) {
+// The common word's search through the workstation's index, caught up with the database, for
+// the title sorts.
+struct WordSearch {
+    explicit WordSearch(benchmark::State& state) : state(state) {
+        db.connect(bench->path());
+        index = GoodsSearchIndex::open(indexFile);
+        if (!index->catchUp(db))
+            state.SkipWithError("the index is stale");
+    }
+    // The search's first hits, as the window has them before the click; nothing (the benchmark
+    // ended) when the index does not narrow it.
+    std::optional<GoodsStatement> search() {
+        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
+        if (!found)
+            state.SkipWithError("the index does not narrow the search");
+        return found;
+    }
+    benchmark::State& state;
     Database db;
-    db.connect(bench->path());
-    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
-    if (!index->catchUp(db))
-        state.SkipWithError("the index is stale");
+    std::unique_ptr<GoodsSearchIndex> index;
+};
+
+void BM_TitleSortOurs(benchmark::State& state, const char* column) {
+    WordSearch word(state);
+    Database& db = word.db;
     SortFileWatch sortFiles;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
-        if (!found) {
-            state.SkipWithError("the index does not narrow the search");
+        std::optional<GoodsStatement> found = word.search();
+        if (!found)
             break;
-        }
         auto ids = std::const_pointer_cast<std::vector<qint64>>(found->ids);
         found->moreIds(); // the first screen's hits, read by the search
         const QString sql = SortedSql(found->sortSql, QString::fromLatin1(column)).value();
         state.ResumeTiming();
         while (found->moreIds()) {
         }
-        const SortedGoodsIds sorted = SortGoodsIds(db, *ids, sql, index.get()).value();
+        const SortedGoodsIds sorted = SortGoodsIds(db, *ids, sql, word.index.get()).value();
         found->ids = sorted.ids;
         found->moreIds = sorted.more;
         state.counters["rows"] = double(found->ids->size());
@@ -344,23 +361,17 @@ void BM_TitleSortOurs(benchmark::State& state, const char* column) {
 // scrolls past the first part the click showed: every hit's price read from the database, the
 // whole sorted, the rest put after the first part.
 void BM_TitleSortRest(benchmark::State& state) {
-    Database db;
-    db.connect(bench->path());
-    std::unique_ptr<GoodsSearchIndex> index = GoodsSearchIndex::open(indexFile);
-    if (!index->catchUp(db))
-        state.SkipWithError("the index is stale");
+    WordSearch word(state);
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<GoodsStatement> found = StreamedSearchStatement(db, *index, NameTyped);
-        if (!found) {
-            state.SkipWithError("the index does not narrow the search");
+        std::optional<GoodsStatement> found = word.search();
+        if (!found)
             break;
-        }
         while (found->moreIds()) {
         }
         const SortedGoodsIds sorted =
-            SortGoodsIds(db, *found->ids, SortedSql(found->sortSql, "ZPRODCENA").value(),
-                         index.get())
+            SortGoodsIds(word.db, *found->ids, SortedSql(found->sortSql, "ZPRODCENA").value(),
+                         word.index.get())
                 .value();
         if (!sorted.more) {
             state.SkipWithError("the sort gave its whole list at once");

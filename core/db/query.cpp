@@ -706,15 +706,19 @@ std::vector<const Value*> Query::boundValues() {
     return values;
 }
 
-void Query::open(Transaction* tx) {
+Transaction* Query::startOn(Transaction* tx, std::unique_ptr<Transaction>& own, TxKind kind) {
     db_.assertOwnThread();
     close();
     if (tx) {
         checkTransaction(*tx);
-    } else {
-        ownTx_ = std::make_unique<Transaction>(db_, TxKind::Read);
-        tx = ownTx_.get();
+        return tx;
     }
+    own = std::make_unique<Transaction>(db_, kind);
+    return own.get();
+}
+
+void Query::open(Transaction* tx) {
+    tx = startOn(tx, ownTx_, TxKind::Read);
     try {
         const NamedSql& parsed = parsedSql();
         prepare(*tx, parsed.positional);
@@ -812,15 +816,8 @@ std::optional<Row> Query::first(Transaction* tx) {
 }
 
 QString Query::plan(Transaction* tx) {
-    db_.assertOwnThread();
-    close();
     std::unique_ptr<Transaction> own;
-    if (tx) {
-        checkTransaction(*tx);
-    } else {
-        own = std::make_unique<Transaction>(db_, TxKind::Read);
-        tx = own.get();
-    }
+    tx = startOn(tx, own, TxKind::Read);
     try {
         prepare(*tx, parsedSql().positional);
         return fbi::call([&](ThrowStatusWrapper* st) {
@@ -834,15 +831,8 @@ QString Query::plan(Transaction* tx) {
 }
 
 void Query::execute(Transaction* tx) {
-    db_.assertOwnThread();
-    close();
     std::unique_ptr<Transaction> own;
-    if (tx) {
-        checkTransaction(*tx);
-    } else {
-        own = std::make_unique<Transaction>(db_, TxKind::Write);
-        tx = own.get();
-    }
+    tx = startOn(tx, own, TxKind::Write);
     try {
         prepare(*tx, parsedSql().positional);
         InputLayout& in = impl_->input;

@@ -91,6 +91,9 @@ private:
     void prepare(Transaction& tx, const std::string& text);
     std::string widenedSql(const NamedSql& parsed, const std::vector<const Value*>& values) const;
     void checkTransaction(const Transaction& tx) const;
+    // Closes the query and gives the transaction a statement runs in: `tx` (checked), or a new
+    // one of `kind` kept in `own`.
+    Transaction* startOn(Transaction* tx, std::unique_ptr<Transaction>& own, TxKind kind);
     std::vector<const Value*> boundValues();
     void decodeRow();
     Database& db_;

@@ -270,6 +270,16 @@ protected:
         return {};
     }
     GoodsGridModel& GoodsColumns() { return *form->GoodsColumns1; }
+    // The IDs the search statement sorted by a column title gives, in its order.
+    QStringList SortedSearchIds(const QString& text, const char* field) {
+        const GoodsStatement part = SearchStatement(text);
+        Query sorted(db, SortedSql(part.sql, field).value());
+        sorted.setParams(part.params);
+        QStringList ids;
+        for (const Row& row : sorted.fetchAll())
+            ids << row["ID"].toText();
+        return ids;
+    }
     QString IdAt(const QModelIndex& index) {
         return GoodsColumns().index(index.row(), GoodsIdColumn).data(Qt::UserRole).toString();
     }
@@ -331,12 +341,7 @@ TEST_F(MainWindowLongListTest, ASearchSortedByATitleComesInTheSortedSearchsOrder
             QStringList shown;
             for (int row = 0; row < dm.IBQuery1->fetchedRows(); ++row)
                 shown << dm.IBQuery1->rowAt(row)["ID"].toText();
-            const GoodsStatement part = SearchStatement("свеча");
-            Query sorted(db, SortedSql(part.sql, field).value());
-            sorted.setParams(part.params);
-            QStringList expected;
-            for (const Row& row : sorted.fetchAll())
-                expected << row["ID"].toText();
+            const QStringList expected = SortedSearchIds("свеча", field);
             EXPECT_EQ(shown.size(), found);
             EXPECT_EQ(shown, expected);
         }
@@ -401,12 +406,7 @@ TEST_F(MainWindowLongListTest, ManyGoodsSortedByAPriceComeFirstPartFirstThenTheR
         SCOPED_TRACE(field);
         clickTitle(field);
         EXPECT_LE(GoodsColumns().rowCount(), 40) << "the first part, not the whole list";
-        const GoodsStatement part = SearchStatement("свеча");
-        Query sorted(db, SortedSql(part.sql, field).value());
-        sorted.setParams(part.params);
-        QStringList expected;
-        for (const Row& row : sorted.fetchAll())
-            expected << row["ID"].toText();
+        const QStringList expected = SortedSearchIds("свеча", field);
         ASSERT_EQ(expected.size(), 361);
         QScrollBar* bar = form->DBGrid1->verticalScrollBar();
         for (int turn = 0; turn < 100 && GoodsColumns().canFetchMore({}); ++turn) {
