@@ -338,6 +338,15 @@ SortItem MakeSortItem(qint64 id, const Value& key) {
     return item;
 }
 
+// The IDs of sorted keys, in their order.
+template <class Keys> std::vector<qint64> IdsOf(const Keys& keys) {
+    std::vector<qint64> ids;
+    ids.reserve(keys.size());
+    for (const auto& key : keys)
+        ids.push_back(key.id);
+    return ids;
+}
+
 std::vector<qint64> SortedIds(std::vector<SortItem> items, TextOrder textOrder) {
     std::sort(items.begin(), items.end(), [textOrder](const SortItem& a, const SortItem& b) {
         if (a.null != b.null)
@@ -350,11 +359,7 @@ std::vector<qint64> SortedIds(std::vector<SortItem> items, TextOrder textOrder) 
             return a.whole < b.whole;
         return a.id < b.id;
     });
-    std::vector<qint64> ids;
-    ids.reserve(items.size());
-    for (const SortItem& item : items)
-        ids.push_back(item.id);
-    return ids;
+    return IdsOf(items);
 }
 
 // Text keys of goods sorted as the engine orders them, ties by ID. The texts lie side by side in
@@ -386,11 +391,7 @@ public:
                 return order < 0;
             return a.id < b.id;
         });
-        std::vector<qint64> ids;
-        ids.reserve(keys_.size());
-        for (const Key& key : keys_)
-            ids.push_back(key.id);
-        return ids;
+        return IdsOf(keys_);
     }
 
 private:
